@@ -1,0 +1,28 @@
+#pragma once
+// A picture in memory: straight (not premultiplied) RGBA, 8 bits per channel, rows top to bottom.
+// Decoded art, rasterised text and screenshots are all Bitmaps; renderers upload them to textures
+// on first use and key their texture cache by the bitmap's identity.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4 bytes
+
+  Bitmap() = default;
+  Bitmap(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+  uint8_t* Pixel(int x, int y) { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
+  const uint8_t* Pixel(int x, int y) const { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
+};
+
+// Decodes a PNG from memory. Empty on failure, with the reason in `error` when given.
+std::shared_ptr<Bitmap> DecodePng(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+// Writes a PNG file; false (and `error`) on failure.
+bool WritePng(const Bitmap& bitmap, const std::string& path, std::string* error = nullptr);
+
+}  // namespace engine
