@@ -25,6 +25,7 @@ class Object {
   const std::shared_ptr<detail::Life>& LifeToken() const { return life_; }
 
  protected:
+  friend class Scene;
   // Called by the scene when the object is destroyed; from then on every Ref to it is empty.
   void MarkDestroyed() { life_->object = nullptr; }
 

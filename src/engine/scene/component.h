@@ -1,0 +1,60 @@
+#pragma once
+// A Component is behaviour attached to one SceneNode. The scene calls its hooks in this order:
+// Awake (once, when first active), OnEnable, Start (once, before its first Update), Update and
+// LateUpdate every frame while active and enabled, OnDisable, OnDestroy. The hooks are private
+// virtuals called by the scene, so an override never has to remember to call a base.
+#include <string>
+
+#include "engine/scene/object.h"
+
+namespace engine {
+
+class SceneNode;
+
+class Component : public Object {
+ public:
+  ~Component() override = default;
+
+  SceneNode& Node() const { return *node_; }
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, and its node active in the hierarchy, and not destroyed.
+  bool IsActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class SceneNode;
+  friend class Scene;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Lifecycle bookkeeping, driven by SceneNode and Scene.
+  void RunAwake();
+  void RunEnable();
+  void RunDisable();
+  void RunDestroy();
+
+  SceneNode* node_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool started_ = false;
+};
+
+}  // namespace engine
+
+// Users of a component nearly always reach into its node.
+#include "engine/scene/scene_node.h"

@@ -1,0 +1,190 @@
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/app/log.h"
+
+namespace engine {
+namespace {
+
+Scene*& CurrentScene() {
+  static Scene* scene = nullptr;
+  return scene;
+}
+
+// A hook that throws must not take the frame down with it: log and go on with the next one.
+template <class F>
+void Guarded(const Component& c, const char* hook, F&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    Log::Error("{} of a component on '{}' threw: {}", hook, c.Node().Path(), e.what());
+  } catch (...) {
+    Log::Error("{} of a component on '{}' threw", hook, c.Node().Path());
+  }
+}
+
+void CollectSubtree(SceneNode& node, std::vector<SceneNode*>& out) {
+  out.push_back(&node);
+  for (auto& child : node.Children()) CollectSubtree(*child, out);
+}
+
+}  // namespace
+
+Scene::Scene() {
+  if (!CurrentScene()) CurrentScene() = this;
+}
+
+Scene::~Scene() {
+  while (!roots_.empty()) Destroy(*roots_.back());
+  FreeDestroyed();
+  if (CurrentScene() == this) CurrentScene() = nullptr;
+}
+
+Scene* Scene::Current() { return CurrentScene(); }
+void Scene::SetCurrent(Scene* scene) { CurrentScene() = scene; }
+
+SceneNode& Scene::CreateNode(std::string name, SceneNode* parent) {
+  auto node = std::unique_ptr<SceneNode>(new SceneNode(*this, std::move(name)));
+  SceneNode& ref = *node;
+  ref.parent_ = parent;
+  (parent ? parent->children_ : roots_).push_back(std::move(node));
+  TouchTransforms();
+  return ref;
+}
+
+SceneNode* Scene::Find(std::string_view pathOrName) const {
+  if (pathOrName.find('/') != std::string_view::npos) {
+    size_t slash = pathOrName.find('/');
+    std::string_view first = pathOrName.substr(0, slash);
+    for (auto& root : roots_)
+      if (root->Name() == first)
+        if (SceneNode* found = root->Find(pathOrName.substr(slash + 1))) return found;
+    return nullptr;
+  }
+  for (auto& root : roots_) {
+    if (root->Name() == pathOrName) return root.get();
+    if (SceneNode* found = root->FindDescendant(pathOrName)) return found;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<SceneNode> Scene::Detach(SceneNode& node) {
+  auto& siblings = node.parent_ ? node.parent_->children_ : roots_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &node; });
+  std::unique_ptr<SceneNode> owned = std::move(*it);
+  siblings.erase(it);
+  return owned;
+}
+
+void Scene::Destroy(SceneNode& node) {
+  if (!node.IsAlive() || node.destroying_) return;
+  std::vector<SceneNode*> subtree;
+  CollectSubtree(node, subtree);
+  for (SceneNode* n : subtree) n->destroying_ = true;
+  for (SceneNode* n : subtree) {
+    for (size_t i = 0; i < n->components_.size(); ++i) {
+      Component* c = n->components_[i].get();
+      if (c->IsAlive()) Guarded(*c, "OnDestroy", [&] { c->RunDestroy(); });
+    }
+  }
+  for (SceneNode* n : subtree) {
+    for (auto& c : n->components_) c->MarkDestroyed();
+    n->MarkDestroyed();
+  }
+  destroyedNodes_.push_back(Detach(node));
+  TouchTransforms();
+}
+
+void Scene::Destroy(Component& component) {
+  if (!component.IsAlive()) return;
+  Guarded(component, "OnDestroy", [&] { component.RunDestroy(); });
+  component.MarkDestroyed();
+  auto& list = component.node_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
+  if (it == list.end()) return;
+  destroyedComponents_.push_back(std::move(*it));
+  list.erase(it);
+}
+
+Scene::BuildBatch::~BuildBatch() {
+  if (--scene_.buildDepth_ == 0) scene_.ActivatePending();
+}
+
+void Scene::ActivatePending() {
+  std::vector<Ref<SceneNode>> nodes;
+  nodes.swap(pendingActivation_);
+  std::vector<Component*> toWake;
+  for (auto& ref : nodes) {
+    SceneNode* n = ref.Get();
+    if (!n || !n->ActiveInHierarchy()) continue;
+    for (auto& c : n->components_)
+      if (!c->awoken_ && std::find(toWake.begin(), toWake.end(), c.get()) == toWake.end())
+        toWake.push_back(c.get());
+  }
+  for (Component* c : toWake)
+    if (c->IsAlive() && c->node_->ActiveInHierarchy()) Guarded(*c, "Awake", [&] { c->RunAwake(); });
+  for (Component* c : toWake)
+    if (c->IsAlive() && c->node_->ActiveInHierarchy()) Guarded(*c, "OnEnable", [&] { c->RunEnable(); });
+}
+
+std::vector<Component*> Scene::ActiveComponents() const {
+  std::vector<Component*> out;
+  std::vector<const SceneNode*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    const SceneNode* n = stack.back();
+    stack.pop_back();
+    if (!n->activeSelf_) continue;
+    for (auto& c : n->components_)
+      if (c->enabled_ && c->started_) out.push_back(c.get());
+    for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+  }
+  return out;
+}
+
+void Scene::RunStarts() {
+  while (!pendingStart_.empty()) {
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingStart_);
+    for (auto& ref : batch) {
+      Component* c = ref.Get();
+      if (!c || c->started_ || !c->IsActiveAndEnabled()) continue;
+      c->started_ = true;
+      Guarded(*c, "Start", [&] { c->Start(); });
+    }
+  }
+}
+
+void Scene::RunUpdate() {
+  RunStarts();
+  for (Component* c : ActiveComponents())
+    if (c->IsActiveAndEnabled()) Guarded(*c, "Update", [&] { c->Update(); });
+}
+
+void Scene::RunLateUpdate() {
+  for (Component* c : ActiveComponents())
+    if (c->IsActiveAndEnabled()) Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
+}
+
+void Scene::BroadcastApplicationPause(bool paused) {
+  for (Component* c : ActiveComponents())
+    if (c->IsActiveAndEnabled()) Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+}
+
+void Scene::BroadcastApplicationQuit() {
+  for (Component* c : ActiveComponents())
+    if (c->IsActiveAndEnabled()) Guarded(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+}
+
+void Scene::FreeDestroyed() {
+  while (!destroyedNodes_.empty() || !destroyedComponents_.empty()) {
+    auto nodes = std::move(destroyedNodes_);
+    auto components = std::move(destroyedComponents_);
+    destroyedNodes_.clear();
+    destroyedComponents_.clear();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// Object templates: a JSON description of a node tree with its components, validated when it is
+// read and cloned into live nodes any number of times. A node may instantiate another template in
+// place ("template": "UIPrefabs/Common/Button") and override its name, activity, placement, and add
+// components and children. Errors name the file and the JSON path of the offending value.
+//
+//   { "name": "Panel", "active": true, "tag": "Untagged", "layer": 5,
+//     "rect": { "anchorMin": [0,0], "anchorMax": [1,1], "pivot": [0.5,0.5], "pos": [0,0], "size": [0,0] },
+//     "position": [x, y, z], "rotation": 0, "scale": [1, 1],
+//     "components": [ { "type": "Image", "enabled": true, "color": "#ffffff" } ],
+//     "children": [ ... ] }
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/component_registry.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+class Template;
+
+struct TemplateNode {
+  struct RectSpec {
+    Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f}, pos{}, size{100, 100};
+  };
+  struct ComponentSpec {
+    const ComponentType* type = nullptr;
+    bool enabled = true;
+    std::vector<std::pair<const PropertyInfo*, nlohmann::json>> values;
+  };
+
+  std::optional<std::string> name;
+  std::optional<bool> active;
+  std::optional<std::string> tag;
+  std::optional<int> layer;
+  std::optional<RectSpec> rect;
+  std::optional<Vector3> position;
+  std::optional<float> rotation;
+  std::optional<Vector3> scale;
+  std::vector<ComponentSpec> components;
+  std::vector<TemplateNode> children;
+  std::shared_ptr<const Template> nested;
+};
+
+class Template {
+ public:
+  // Finds a nested template by asset path; empty when there is none.
+  using NestedLoader = std::function<std::shared_ptr<const Template>(const std::string& path, std::string& error)>;
+
+  // Reads a template; on failure returns empty and sets `error` to "file: /json/path: reason".
+  static std::shared_ptr<Template> Parse(const nlohmann::json& json, const std::string& file, std::string& error,
+                                         const NestedLoader& loadNested = {});
+  // Describes a live node tree so it can be cloned; references to nodes outside it stay as they are.
+  static std::shared_ptr<Template> Capture(const SceneNode& root);
+
+  // Builds live nodes under `parent` (a root node when null). Awake and OnEnable run once the whole
+  // tree exists, in tree order.
+  SceneNode& Instantiate(SceneNode* parent, Scene& scene) const;
+  SceneNode& Instantiate(SceneNode* parent) const { return Instantiate(parent, parent ? parent->GetScene() : *Scene::Current()); }
+
+  const std::string& File() const { return file_; }
+  const TemplateNode& Root() const { return root_; }
+  const std::vector<Ref<SceneNode>>& External() const { return external_; }
+
+ private:
+  TemplateNode root_;
+  std::string file_;
+  std::vector<Ref<SceneNode>> external_;  // nodes outside a captured tree that it refers to
+};
+
+// Clones a live node (and its subtree) under `parent`, as a pool clones its prototype.
+SceneNode& Instantiate(const SceneNode& original, SceneNode* parent);
+
+}  // namespace engine

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/scene.h"
+
+namespace {
+
+using engine::Component;
+using engine::Ref;
+using engine::Scene;
+using engine::SceneNode;
+
+// Records every hook it receives, tagged with its name, into a shared journal.
+class Recorder : public Component {
+ public:
+  static std::vector<std::string>& Journal() {
+    static std::vector<std::string> journal;
+    return journal;
+  }
+  explicit Recorder(std::string name) : label(std::move(name)) {}
+  std::string label;
+  std::function<void(Recorder&)> onUpdate;
+
+ private:
+  void Note(const char* hook) { Journal().push_back(label + "." + hook); }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override {
+    Note("Update");
+    if (onUpdate) onUpdate(*this);
+  }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Recorder::Journal().clear(); }
+  Recorder& Add(SceneNode& node, std::string label) {
+    return node.AddComponent<Recorder>(std::move(label));
+  }
+  void Frame() {
+    scene.RunUpdate();
+    scene.RunLateUpdate();
+    scene.FreeDestroyed();
+  }
+  std::vector<std::string> Take() { return std::exchange(Recorder::Journal(), {}); }
+  Scene scene;
+};
+
+TEST_F(LifecycleTest, HooksRunInUnityOrder) {
+  SceneNode& node = scene.CreateNode("n");
+  Add(node, "a");
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  Frame();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+  Frame();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update", "a.LateUpdate"}));
+  node.SetActive(false);
+  Frame();
+  node.SetActive(true);
+  Frame();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Update", "a.LateUpdate"}));
+  scene.Destroy(node);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveNodeDefersAwakeUntilActivated) {
+  SceneNode& parent = scene.CreateNode("p");
+  parent.SetActive(false);
+  SceneNode& child = parent.CreateChild("c");
+  Recorder& r = Add(child, "c");
+  r.SetEnabled(false);
+  EXPECT_TRUE(Take().empty());
+  parent.SetActive(true);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"c.Awake"}));  // disabled: woken but not enabled
+  Frame();
+  EXPECT_TRUE(Take().empty());
+  r.SetEnabled(true);
+  Frame();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyEmptiesRefsAtOnceAndFreesAtFrameEnd) {
+  SceneNode& parent = scene.CreateNode("p");
+  SceneNode& child = parent.CreateChild("c");
+  Ref<SceneNode> childRef(&child);
+  Ref<Recorder> rec(&Add(child, "c"));
+  Take();
+  scene.Destroy(parent);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(rec);
+  EXPECT_TRUE(rec.Expired());
+  EXPECT_TRUE(scene.Roots().empty());
+  EXPECT_EQ(Take(), (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}));
+  scene.Destroy(parent);  // a second destroy of the same node does nothing
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(LifecycleTest, DestroyedDuringUpdateIsNotUpdatedThatFrame) {
+  SceneNode& a = scene.CreateNode("a");
+  SceneNode& b = scene.CreateNode("b");
+  Add(a, "a").onUpdate = [&](Recorder&) { scene.Destroy(b); };
+  Add(b, "b");
+  Frame();
+  Take();
+  ASSERT_EQ(scene.Roots().size(), 1u);
+  Frame();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+  SceneNode& a = scene.CreateNode("a");
+  bool added = false;
+  Add(a, "a").onUpdate = [&](Recorder& self) {
+    if (!added) Add(self.Node().CreateChild("late"), "late");
+    added = true;
+  };
+  Frame();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "a.Update", "late.Awake", "late.OnEnable", "a.LateUpdate"}));
+  Frame();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"late.Start", "a.Update", "late.Update", "a.LateUpdate", "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ReparentingUnderInactiveNodeDisables) {
+  SceneNode& hidden = scene.CreateNode("hidden");
+  hidden.SetActive(false);
+  SceneNode& n = scene.CreateNode("n");
+  Add(n, "n");
+  Take();
+  n.SetParent(&hidden);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"n.OnDisable"}));
+  EXPECT_FALSE(n.ActiveInHierarchy());
+  EXPECT_TRUE(n.ActiveSelf());
+}
+
+TEST(SceneTreeTest, SiblingOrderFindAndPaths) {
+  Scene scene;
+  SceneNode& root = scene.CreateNode("Root");
+  SceneNode& a = root.CreateChild("a");
+  SceneNode& b = root.CreateChild("b");
+  SceneNode& c = root.CreateChild("c");
+  SceneNode& deep = b.CreateChild("deep");
+  c.SetAsFirstSibling();
+  EXPECT_EQ(root.Child(0), &c);
+  EXPECT_EQ(root.Child(1), &a);
+  a.SetAsLastSibling();
+  EXPECT_EQ(root.Child(2), &a);
+  EXPECT_EQ(root.Find("b/deep"), &deep);
+  EXPECT_EQ(root.Find("b/missing"), nullptr);
+  EXPECT_EQ(root.FindDescendant("deep"), &deep);
+  EXPECT_EQ(scene.Find("Root/b/deep"), &deep);
+  EXPECT_EQ(scene.Find("deep"), &deep);
+  EXPECT_EQ(deep.Path(), "Root/b/deep");
+}
+
+TEST(SceneTransformTest, WorldPlacementComposesAndReparentKeepsWorld) {
+  Scene scene;
+  SceneNode& parent = scene.CreateNode("p");
+  parent.SetLocalPosition({10, 0});
+  parent.SetLocalScale({2, 2, 1});
+  parent.SetLocalRotation(90);
+  SceneNode& child = parent.CreateChild("c");
+  child.SetLocalPosition({1, 0});
+  EXPECT_NEAR(child.Position().x, 10, 1e-4);
+  EXPECT_NEAR(child.Position().y, 2, 1e-4);
+  EXPECT_NEAR(child.Rotation(), 90, 1e-3);
+  child.SetParent(nullptr, engine::WorldPositionStays::Yes);
+  EXPECT_NEAR(child.LocalPosition().x, 10, 1e-4);
+  EXPECT_NEAR(child.LocalPosition().y, 2, 1e-4);
+  EXPECT_NEAR(child.LocalScale().x, 2, 1e-4);
+  EXPECT_NEAR(child.LocalRotation(), 90, 1e-3);
+}
+
+TEST(SceneRectTest, AnchorsPivotAndOffsetsFollowTheParentRect) {
+  Scene scene;
+  SceneNode& canvas = scene.CreateNode("canvas");
+  canvas.EnableRect();
+  canvas.SetSizeDelta({1080, 1920});
+  SceneNode& bar = canvas.CreateChild("bar");
+  bar.EnableRect();
+  bar.SetAnchors({0, 1}, {1, 1});  // stretched along the top edge
+  bar.SetPivot({0.5f, 1});
+  bar.SetSizeDelta({-40, 200});
+  bar.SetAnchoredPosition({0, -10});
+  EXPECT_EQ(bar.RectSize(), (engine::Vector2{1040, 200}));
+  EXPECT_EQ(bar.LocalPosition().xy(), (engine::Vector2{0, 950}));
+  EXPECT_EQ(bar.OffsetMin(), (engine::Vector2{20, -210}));
+  EXPECT_EQ(bar.OffsetMax(), (engine::Vector2{-20, -10}));
+  bar.SetOffsetMin({0, -300});
+  EXPECT_EQ(bar.RectSize(), (engine::Vector2{1060, 290}));
+  EXPECT_EQ(bar.OffsetMax(), (engine::Vector2{-20, -10}));
+  canvas.SetSizeDelta({540, 960});  // the layout follows a resized parent
+  EXPECT_EQ(bar.RectSize().x, 520);
+  EXPECT_EQ(bar.LocalPosition().y, 470);
+}
+
+}  // namespace
