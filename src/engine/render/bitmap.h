@@ -9,10 +9,28 @@
 
 namespace engine {
 
+// Identity of one bitmap for texture caches. Each Bitmap owns a fresh token, copies and
+// assignments included (the pixels may differ from then on); a cache watches it weakly, so it sees
+// when the bitmap is gone even if a new bitmap later lives at the same address.
+class BitmapToken {
+ public:
+  BitmapToken() = default;
+  BitmapToken(const BitmapToken&) {}
+  BitmapToken& operator=(const BitmapToken&) {
+    token_ = std::make_shared<const char>(0);
+    return *this;
+  }
+  std::weak_ptr<const void> Watch() const { return token_; }
+
+ private:
+  std::shared_ptr<const char> token_ = std::make_shared<const char>(0);
+};
+
 struct Bitmap {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4 bytes
+  BitmapToken token;
 
   Bitmap() = default;
   Bitmap(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}

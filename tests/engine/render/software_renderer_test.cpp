@@ -1,0 +1,334 @@
+// The offscreen renderer draws real pixels with no display, so these cases read the frame back and
+// look at the pixels the scene would see in a screenshot.
+#include "engine/render/software_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "engine/render/null_renderer.h"
+#include "engine/render/renderer_factory.h"
+#include "engine/render/window_renderer.h"
+
+namespace engine {
+namespace {
+
+struct Rgba {
+  int r = 0, g = 0, b = 0, a = 0;
+};
+
+Rgba At(const Bitmap& bitmap, int x, int y) {
+  const uint8_t* p = bitmap.Pixel(x, y);
+  return {p[0], p[1], p[2], p[3]};
+}
+
+void ExpectNear(Rgba actual, Rgba expected, int tolerance, const char* where) {
+  EXPECT_NEAR(actual.r, expected.r, tolerance) << where;
+  EXPECT_NEAR(actual.g, expected.g, tolerance) << where;
+  EXPECT_NEAR(actual.b, expected.b, tolerance) << where;
+  EXPECT_NEAR(actual.a, expected.a, tolerance) << where;
+}
+
+Bitmap Solid(int w, int h, Rgba c) {
+  Bitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = b.Pixel(x, y);
+      p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+    }
+  return b;
+}
+
+// Two triangles covering an axis-aligned rectangle with the whole bitmap on it.
+struct Quad {
+  Vertex v[4];
+  int indices[6] = {0, 1, 2, 0, 2, 3};
+  Quad(float x0, float y0, float x1, float y1, Color tint = Color::White()) {
+    v[0] = {{x0, y0}, tint, {0, 0}};
+    v[1] = {{x1, y0}, tint, {1, 0}};
+    v[2] = {{x1, y1}, tint, {1, 1}};
+    v[3] = {{x0, y1}, tint, {0, 1}};
+  }
+  void Draw(Renderer& r, const Bitmap* bitmap) const { r.DrawTriangles(bitmap, v, indices); }
+};
+
+class SoftwareRendererTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    renderer = SoftwareRenderer::Create(64, 64, &error);
+    ASSERT_TRUE(renderer) << error;
+  }
+  std::shared_ptr<Bitmap> Frame() {
+    auto frame = renderer->ReadPixels();
+    EXPECT_TRUE(frame);
+    return frame;
+  }
+  std::unique_ptr<SoftwareRenderer> renderer;
+};
+
+TEST_F(SoftwareRendererTest, SolidTriangleCoversOnlyItsHalf) {
+  renderer->BeginFrame(Color::Black());
+  // Lower-left half of the target (y down): the diagonal runs from the top-left to bottom-right.
+  Vertex tri[3] = {{{0, 0}, {1, 0, 0, 1}, {}}, {{0, 64}, {1, 0, 0, 1}, {}}, {{64, 64}, {1, 0, 0, 1}, {}}};
+  renderer->DrawTriangles(nullptr, tri, {});
+  renderer->EndFrame();
+  auto frame = Frame();
+  ExpectNear(At(*frame, 5, 50), {255, 0, 0, 255}, 0, "inside");
+  ExpectNear(At(*frame, 50, 5), {0, 0, 0, 255}, 0, "outside");
+  ExpectNear(At(*frame, 10, 60), {255, 0, 0, 255}, 0, "near the bottom edge");
+}
+
+TEST_F(SoftwareRendererTest, TexturedQuadPutsEachTexelInPlace) {
+  // Four coloured 10x10 quadrants drawn 1:1, so every pixel of the quad is one texel.
+  Bitmap art(20, 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      uint8_t* p = art.Pixel(x, y);
+      bool right = x >= 10, bottom = y >= 10;
+      p[0] = !right && !bottom ? 255 : (right && bottom ? 255 : 0);
+      p[1] = right && !bottom ? 255 : (right && bottom ? 255 : 0);
+      p[2] = !right && bottom ? 255 : (right && bottom ? 255 : 0);
+      p[3] = 255;
+    }
+  renderer->BeginFrame(Color::Clear());
+  Quad(10, 10, 30, 30).Draw(*renderer, &art);
+  renderer->EndFrame();
+  auto frame = Frame();
+  ExpectNear(At(*frame, 10, 10), {255, 0, 0, 255}, 0, "top-left texel");
+  ExpectNear(At(*frame, 29, 10), {0, 255, 0, 255}, 0, "top-right texel");
+  ExpectNear(At(*frame, 10, 29), {0, 0, 255, 255}, 0, "bottom-left texel");
+  ExpectNear(At(*frame, 29, 29), {255, 255, 255, 255}, 0, "bottom-right texel");
+  ExpectNear(At(*frame, 9, 15), {0, 0, 0, 0}, 0, "left of the quad");
+  ExpectNear(At(*frame, 30, 15), {0, 0, 0, 0}, 0, "right of the quad");
+  ExpectNear(At(*frame, 15, 30), {0, 0, 0, 0}, 0, "below the quad");
+}
+
+TEST_F(SoftwareRendererTest, RotatedTexturedTrianglesSampleTheTexture) {
+  // A diamond is no rectangle, so this goes through the general triangle path.
+  Bitmap art = Solid(8, 8, {0, 200, 100, 255});
+  Vertex v[4] = {{{32, 4}, Color::White(), {0, 0}},
+                 {{60, 32}, Color::White(), {1, 0}},
+                 {{32, 60}, Color::White(), {1, 1}},
+                 {{4, 32}, Color::White(), {0, 1}}};
+  int indices[6] = {0, 1, 2, 0, 2, 3};
+  renderer->BeginFrame(Color::Black());
+  renderer->DrawTriangles(&art, v, indices);
+  renderer->EndFrame();
+  auto frame = Frame();
+  ExpectNear(At(*frame, 32, 32), {0, 200, 100, 255}, 1, "centre");
+  ExpectNear(At(*frame, 6, 6), {0, 0, 0, 255}, 0, "corner outside the diamond");
+}
+
+TEST_F(SoftwareRendererTest, TintMultipliesAndAlphaBlendsOverTheBackground) {
+  Bitmap grey = Solid(4, 4, {128, 128, 128, 255});
+  Bitmap halfClear = Solid(4, 4, {255, 255, 255, 128});
+  renderer->BeginFrame({0, 0, 1, 1});
+  Quad(0, 0, 20, 20, {1, 0.5f, 0, 0.5f}).Draw(*renderer, nullptr);
+  Quad(20, 0, 40, 20, {1, 0, 0, 1}).Draw(*renderer, &grey);
+  Quad(40, 0, 60, 20, {0, 1, 0, 1}).Draw(*renderer, &halfClear);
+  renderer->EndFrame();
+  auto frame = Frame();
+  // Half of (255, 128, 0) over blue (0, 0, 255).
+  ExpectNear(At(*frame, 10, 10), {128, 64, 128, 255}, 2, "tinted solid at half alpha");
+  // Texture 128 grey times a red tint.
+  ExpectNear(At(*frame, 30, 10), {128, 0, 0, 255}, 2, "tinted texture");
+  // The texture's own alpha blends too: half green over blue.
+  ExpectNear(At(*frame, 50, 10), {0, 128, 128, 255}, 2, "texture alpha");
+}
+
+TEST_F(SoftwareRendererTest, ClipRectLimitsDrawingUntilCleared) {
+  renderer->BeginFrame(Color::Black());
+  Rect clip{10, 20, 20, 10};
+  renderer->SetClip(&clip);
+  Quad(0, 0, 64, 64, {1, 1, 1, 1}).Draw(*renderer, nullptr);
+  renderer->SetClip(nullptr);
+  Quad(0, 60, 64, 64, {0, 1, 0, 1}).Draw(*renderer, nullptr);
+  renderer->EndFrame();
+  auto frame = Frame();
+  ExpectNear(At(*frame, 10, 20), {255, 255, 255, 255}, 0, "clip top-left");
+  ExpectNear(At(*frame, 29, 29), {255, 255, 255, 255}, 0, "clip bottom-right");
+  ExpectNear(At(*frame, 9, 25), {0, 0, 0, 255}, 0, "left of clip");
+  ExpectNear(At(*frame, 15, 30), {0, 0, 0, 255}, 0, "below clip");
+  ExpectNear(At(*frame, 15, 19), {0, 0, 0, 255}, 0, "above clip");
+  ExpectNear(At(*frame, 2, 62), {0, 255, 0, 255}, 0, "drawn after the clip was cleared");
+
+  // A new frame starts unclipped.
+  renderer->SetClip(&clip);
+  renderer->EndFrame();
+  renderer->BeginFrame(Color::Black());
+  Quad(0, 0, 64, 64, {1, 1, 1, 1}).Draw(*renderer, nullptr);
+  renderer->EndFrame();
+  ExpectNear(At(*Frame(), 2, 2), {255, 255, 255, 255}, 0, "next frame");
+}
+
+TEST_F(SoftwareRendererTest, BadTriangleListsDrawNothing) {
+  Bitmap art = Solid(2, 2, {255, 0, 0, 255});
+  Bitmap broken(4, 4);
+  broken.rgba.resize(3);
+  Quad q(0, 0, 64, 64);
+  int outOfRange[3] = {0, 1, 7};
+  renderer->BeginFrame(Color::Black());
+  renderer->DrawTriangles(&art, q.v, outOfRange);
+  renderer->DrawTriangles(&art, std::span(q.v, 2), {});
+  renderer->DrawTriangles(&broken, q.v, q.indices);
+  renderer->EndFrame();
+  ExpectNear(At(*Frame(), 32, 32), {0, 0, 0, 255}, 0, "untouched");
+}
+
+TEST_F(SoftwareRendererTest, NewBitmapAtAReusedAddressNeverShowsTheOldTexture) {
+  // The same storage holds a red bitmap, then a green one: same address, different picture.
+  std::optional<Bitmap> slot;
+  slot.emplace(Solid(4, 4, {255, 0, 0, 255}));
+  const Bitmap* address = &*slot;
+  renderer->BeginFrame(Color::Black());
+  Quad(0, 0, 64, 64).Draw(*renderer, &*slot);
+  renderer->EndFrame();
+  ExpectNear(At(*Frame(), 32, 32), {255, 0, 0, 255}, 0, "first bitmap");
+
+  slot.reset();
+  slot.emplace(Solid(4, 4, {0, 255, 0, 255}));
+  ASSERT_EQ(address, &*slot);
+  renderer->BeginFrame(Color::Black());
+  Quad(0, 0, 64, 64).Draw(*renderer, &*slot);
+  renderer->EndFrame();
+  ExpectNear(At(*Frame(), 32, 32), {0, 255, 0, 255}, 0, "second bitmap at the same address");
+
+  // Assigning new pixels to a live bitmap counts as a new bitmap too.
+  *slot = Solid(4, 4, {0, 0, 255, 255});
+  renderer->BeginFrame(Color::Black());
+  Quad(0, 0, 64, 64).Draw(*renderer, &*slot);
+  renderer->EndFrame();
+  ExpectNear(At(*Frame(), 32, 32), {0, 0, 255, 255}, 0, "assigned bitmap");
+}
+
+TEST_F(SoftwareRendererTest, TexturesOfDeadOrForgottenBitmapsAreDropped) {
+  auto kept = std::make_shared<Bitmap>(Solid(4, 4, {255, 255, 255, 255}));
+  auto dying = std::make_shared<Bitmap>(Solid(4, 4, {255, 255, 255, 255}));
+  renderer->BeginFrame(Color::Black());
+  Quad(0, 0, 8, 8).Draw(*renderer, kept.get());
+  Quad(8, 0, 16, 8).Draw(*renderer, dying.get());
+  renderer->EndFrame();
+  EXPECT_EQ(renderer->CachedTextureCount(), 2u);
+
+  dying.reset();
+  renderer->BeginFrame(Color::Black());
+  renderer->EndFrame();
+  EXPECT_EQ(renderer->CachedTextureCount(), 1u);
+
+  renderer->Forget(kept.get());
+  EXPECT_EQ(renderer->CachedTextureCount(), 0u);
+  // Drawing a forgotten bitmap again uploads it afresh.
+  kept->Pixel(0, 0)[1] = 0;
+  renderer->BeginFrame(Color::Black());
+  Quad(0, 0, 4, 4).Draw(*renderer, kept.get());
+  renderer->EndFrame();
+  ExpectNear(At(*Frame(), 0, 0), {255, 0, 255, 255}, 0, "re-uploaded pixels");
+}
+
+TEST(SoftwareRenderer, RefusesEmptySizes) {
+  std::string error;
+  EXPECT_FALSE(SoftwareRenderer::Create(0, 10, &error));
+  EXPECT_NE(error.find("positive size"), std::string::npos) << error;
+}
+
+struct TempFile {
+  std::filesystem::path path =
+      std::filesystem::path(testing::TempDir()) / ("render-" + std::to_string(std::rand()) + ".png");
+  ~TempFile() { std::filesystem::remove(path); }
+};
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Png, RoundTripKeepsEveryPixelAndStraightAlpha) {
+  Bitmap original(13, 7);  // odd sizes catch row-pitch mistakes
+  for (int y = 0; y < original.height; ++y)
+    for (int x = 0; x < original.width; ++x) {
+      uint8_t* p = original.Pixel(x, y);
+      p[0] = static_cast<uint8_t>(x * 19);
+      p[1] = static_cast<uint8_t>(y * 37);
+      p[2] = static_cast<uint8_t>(x * y);
+      p[3] = static_cast<uint8_t>((x + y) * 17);  // includes fully clear and partial alpha
+    }
+  TempFile file;
+  std::string error;
+  ASSERT_TRUE(WritePng(original, file.path.string(), &error)) << error;
+  auto decoded = DecodePng(ReadBytes(file.path), &error);
+  ASSERT_TRUE(decoded) << error;
+  EXPECT_EQ(decoded->width, 13);
+  EXPECT_EQ(decoded->height, 7);
+  EXPECT_EQ(decoded->rgba, original.rgba);
+}
+
+TEST(Png, BadInputGivesAnError) {
+  std::string error;
+  EXPECT_FALSE(DecodePng({}, &error));
+  EXPECT_NE(error.find("not a PNG"), std::string::npos) << error;
+
+  std::vector<uint8_t> truncated = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H'};
+  error.clear();
+  EXPECT_FALSE(DecodePng(truncated, &error));
+  EXPECT_FALSE(error.empty());
+
+  error.clear();
+  EXPECT_FALSE(WritePng(Bitmap(2, 2), "/nonexistent-dir/x.png", &error));
+  EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
+  EXPECT_FALSE(WritePng(Bitmap(), (std::filesystem::path(testing::TempDir()) / "empty.png").string(), &error));
+}
+
+TEST(RendererFactory, MakesEachHeadlessKind) {
+  std::string error;
+  auto offscreen = CreateRenderer(RendererKind::Offscreen, 30, 20, "unused", &error);
+  ASSERT_TRUE(offscreen) << error;
+  offscreen->BeginFrame(Color::White());
+  offscreen->EndFrame();
+  auto frame = offscreen->ReadPixels();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->width, 30);
+  ExpectNear(At(*frame, 29, 19), {255, 255, 255, 255}, 0, "cleared");
+
+  auto null = CreateRenderer(RendererKind::Null, 1080, 1920, "unused", &error);
+  ASSERT_TRUE(null);
+  EXPECT_EQ(null->Width(), 1080);
+  EXPECT_EQ(null->Height(), 1920);
+  null->BeginFrame(Color::White());
+  Quad(0, 0, 10, 10).Draw(*null, nullptr);
+  null->EndFrame();
+  EXPECT_FALSE(null->ReadPixels());
+}
+
+// SDL's dummy video driver gives a window with no display and no GPU, so this walks the fallback
+// to the window's software renderer and reads the presented frame back.
+TEST(WindowRenderer, FallsBackToSoftwareAndReadsTheFinishedFrame) {
+  const char* previous = std::getenv("SDL_VIDEODRIVER");
+  std::string saved = previous ? previous : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::string error;
+  auto window = WindowRenderer::Create("Plumora test", 48, 32, &error);
+  if (previous) setenv("SDL_VIDEODRIVER", saved.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
+  ASSERT_TRUE(window) << error;
+  EXPECT_TRUE(window->IsSoftware());
+  EXPECT_NE(window->WindowId(), 0u);
+  EXPECT_EQ(window->Width(), 48);
+  EXPECT_EQ(window->Height(), 32);
+
+  window->BeginFrame(Color::Black());
+  Quad(0, 0, 24, 32, {1, 0, 0, 1}).Draw(*window, nullptr);
+  window->EndFrame();
+  auto frame = window->ReadPixels();
+  ASSERT_TRUE(frame);
+  ASSERT_EQ(frame->width, 48);
+  ExpectNear(At(*frame, 5, 5), {255, 0, 0, 255}, 0, "left half");
+  ExpectNear(At(*frame, 40, 5), {0, 0, 0, 255}, 0, "right half");
+}
+
+}  // namespace
+}  // namespace engine
