@@ -1,0 +1,30 @@
+#pragma once
+// The documented command line of `plumora`. Parsing never exits or prints: the caller shows the
+// error and UsageText() and leaves with a non-zero status, or the usage alone for --help.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct LaunchOptions {
+  bool headless = false;
+  std::optional<int> frames;              // stop after this many frames
+  std::optional<std::string> screenshot;  // PNG of the last rendered frame
+  std::optional<std::string> dataDir;     // instead of the XDG data folder
+  int windowWidth = 540, windowHeight = 960;
+  std::optional<int> autoplay;            // endless games the built-in player plays
+  std::optional<uint64_t> seed;
+  bool help = false;
+};
+
+struct ParsedCommandLine {
+  std::optional<LaunchOptions> options;  // empty when the command line is wrong
+  std::string error;                     // names the flag or value at fault
+};
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+std::string UsageText();
+
+}  // namespace engine
