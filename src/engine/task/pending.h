@@ -1,16 +1,15 @@
 #pragma once
-// A one-shot result that arrives later on the main thread: an HTTP reply, an asset loaded in the
-// background, the outcome of a rewarded video. The producer keeps one copy and calls Complete once;
-// consumers hold other copies (they share the result) and either `co_await` it from a task, poll
-// IsDone()/Result(), or register OnDone.
+// A one-shot asynchronous result: an HTTP reply, an asset loaded in the background, the outcome of a
+// rewarded video. The producer completes it once, on the main thread; consumers await it in a task
+// or ask it from plain code.
 //
-//   engine::Pending<HttpReply> Fetch(...);               // producer side returns a fresh Pending
-//   HttpReply reply = co_await Fetch(url);               // a task resumes at the next frame pass
+//   Pending<Reply> reply = http.Get(url);         // producer keeps a copy and calls Complete later
+//   Reply r = co_await reply;                     // in a task: resumes at the next ResumeFrame
+//   reply.OnDone(this, [this](const Reply& r) { ... });   // from plain code, bound to an owner
 //
-// A task that awaits a Pending which is already complete goes on at once, inside the same call; one
-// that has to wait resumes at the first frame pass after the completion, never inside Complete, so
-// a producer's polling loop never runs game code in the middle of its own bookkeeping.
-#include <cassert>
+// Copies share one result. Failure is part of T (an error field, an empty pointer), so there is no
+// separate error channel. A Pending that is never completed keeps its awaiting task waiting until
+// the task is stopped or its owner is destroyed.
 #include <coroutine>
 #include <functional>
 #include <memory>
@@ -18,78 +17,86 @@
 #include <utility>
 #include <vector>
 
-#include "engine/task/suspension.h"
+#include "engine/scene/object.h"
+#include "engine/task/task_record.h"
 
 namespace engine {
 
 template <class T>
 class Pending {
  public:
+  using Callback = std::function<void(const T&)>;
+
   Pending() : state_(std::make_shared<State>()) {}
-
-  // A Pending that is complete from the start (a cache hit, a synchronous failure).
+  // A result that is already there, for producers that can answer at once (a cached asset).
   static Pending Done(T value) {
-    Pending p;
-    p.Complete(std::move(value));
-    return p;
+    Pending pending;
+    pending.Complete(std::move(value));
+    return pending;
   }
 
-  bool IsDone() const { return state_->value.has_value(); }
-  // The result; only once IsDone().
-  const T& Result() const {
-    assert(IsDone() && "Pending::Result before the result arrived");
-    return *state_->value;
-  }
-
-  // Stores the result, runs the OnDone callbacks in the order they were added and schedules the
-  // awaiting tasks. A result can arrive only once: a second Complete keeps the first result and
-  // returns false.
+  // Stores the result and calls the OnDone callbacks, in the order they were added. Only the first
+  // completion counts: a later one changes nothing and returns false.
   bool Complete(T value) {
-    if (IsDone()) return false;
-    state_->value.emplace(std::move(value));
-    // Taken out first: a callback may add callbacks or await again.
-    auto wakers = std::move(state_->wakers);
-    auto callbacks = std::move(state_->callbacks);
-    for (const detail::TaskWaker& waker : wakers) waker.Wake();
-    for (auto& callback : callbacks) callback(*state_->value);
+    State& s = *state_;
+    if (s.done) return false;
+    s.value.emplace(std::move(value));
+    s.done = true;
+    std::vector<Subscriber> subscribers = std::move(s.subscribers);
+    s.subscribers.clear();
+    for (const Subscriber& sub : subscribers)
+      if (!sub.owner || sub.owner->object) sub.callback(*s.value);
     return true;
   }
 
-  // Runs `callback` with the result when it arrives, or at once when it already has.
-  void OnDone(std::function<void(const T&)> callback) const {
-    if (!callback) return;
-    if (IsDone()) {
-      callback(*state_->value);
-      return;
-    }
-    state_->callbacks.push_back(std::move(callback));
+  bool IsDone() const { return state_->done; }
+  // Empty until the result is there.
+  const std::optional<T>& Result() const { return state_->value; }
+
+  // Calls `callback` with the result: at once if it is there, otherwise inside Complete.
+  void OnDone(Callback callback) { Add(nullptr, std::move(callback)); }
+  // The same, skipped when `owner` has been destroyed by then.
+  void OnDone(const Object* owner, Callback callback) {
+    Add(owner ? owner->LifeToken() : nullptr, std::move(callback));
   }
 
-  auto operator co_await() const {
-    struct Awaiter {
-      std::shared_ptr<State> state;
-      bool await_ready() const noexcept { return state->value.has_value(); }
-      bool await_suspend(std::coroutine_handle<> leaf) {
-        std::optional<detail::TaskWaker> waker = detail::ParkRunningTaskUntilWoken(leaf);
-        if (!waker) return false;
-        state->wakers.push_back(std::move(*waker));
-        return true;
-      }
-      T await_resume() const {
-        // Reached without a result only when no scheduler task was running to suspend.
-        assert(state->value && "a Pending was awaited outside a scheduler task before it was complete");
-        return *state->value;
-      }
-    };
-    return Awaiter{state_};
-  }
+  // The awaiting task continues with a copy of the result: at once when it is already there,
+  // otherwise at the first ResumeFrame after completion.
+  auto operator co_await() const noexcept { return Awaiter{state_}; }
 
  private:
-  struct State {
-    std::optional<T> value;
-    std::vector<std::function<void(const T&)>> callbacks;
-    std::vector<detail::TaskWaker> wakers;
+  struct Subscriber {
+    std::shared_ptr<detail::Life> owner;
+    Callback callback;
   };
+  struct State {
+    bool done = false;
+    std::optional<T> value;
+    std::vector<Subscriber> subscribers;
+  };
+
+  struct Awaiter {
+    std::shared_ptr<State> state;
+    bool await_ready() const noexcept { return state->done; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> frame) const {
+      detail::WaitState wait(detail::WaitKind::Pending);
+      wait.done = &state->done;
+      frame.promise().root->Suspend(frame, std::move(wait));
+    }
+    T await_resume() const { return *state->value; }
+  };
+
+  void Add(std::shared_ptr<detail::Life> owner, Callback callback) {
+    if (!callback) return;
+    State& s = *state_;
+    if (!s.done) {
+      s.subscribers.push_back({std::move(owner), std::move(callback)});
+    } else if (!owner || owner->object) {
+      callback(*s.value);
+    }
+  }
+
   std::shared_ptr<State> state_;
 };
 
