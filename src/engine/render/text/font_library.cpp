@@ -1,0 +1,161 @@
+#include "engine/render/text/font_library.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+// Best fit tries a handful of sizes per text and a text uses at most four faces, so this keeps
+// every font of a layout open while bounding file handles and glyph caches.
+constexpr size_t kMaxOpenFonts = 32;
+// Glyph coverage does not depend on size; one small instance of each face answers it.
+constexpr int kCoverageSize = 16;
+
+constexpr const char* kLatinFamily = "Noto Sans";
+constexpr const char* kThaiFamily = "Noto Sans Thai";
+
+struct CjkFamily {
+  const char* family;
+  const char* lang;
+};
+
+CjkFamily CjkFamilyFor(HanVariant han) {
+  switch (han) {
+    case HanVariant::SimplifiedChinese: return {"Noto Sans CJK SC", "zh-cn"};
+    case HanVariant::TraditionalChinese: return {"Noto Sans CJK TC", "zh-tw"};
+    case HanVariant::Japanese: return {"Noto Sans CJK JP", "ja"};
+    case HanVariant::Korean: return {"Noto Sans CJK KR", "ko"};
+  }
+  return {"Noto Sans CJK SC", "zh-cn"};
+}
+
+bool StartFontconfig() {
+  static std::once_flag once;
+  static bool ok = false;
+  std::call_once(once, [] { ok = FcInit() == FcTrue; });
+  return ok;
+}
+
+std::optional<FontFace> Match(const std::string& family, const char* lang, FontWeight weight) {
+  if (!StartFontconfig()) return std::nullopt;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, weight == FontWeight::Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  if (lang) {
+    FcLangSet* langs = FcLangSetCreate();
+    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>(lang));
+    FcPatternAddLangSet(pattern, FC_LANG, langs);
+    FcLangSetDestroy(langs);
+  }
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return std::nullopt;
+
+  std::optional<FontFace> face;
+  bool sameFamily = false;
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+    if (family == reinterpret_cast<const char*>(name)) sameFamily = true;
+  int matchedWeight = 0;
+  FcPatternGetInteger(match, FC_WEIGHT, 0, &matchedWeight);
+  bool rightWeight = (weight == FontWeight::Bold) == (matchedWeight >= FC_WEIGHT_DEMIBOLD);
+  FcChar8* file = nullptr;
+  int index = 0;
+  if (sameFamily && rightWeight && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    face = FontFace{family, reinterpret_cast<const char*>(file), index};
+  }
+  FcPatternDestroy(match);
+  return face;
+}
+
+}  // namespace
+
+FontLibrary::FontLibrary() { TTF_Init(); }
+
+FontLibrary::~FontLibrary() {
+  for (OpenFont& open : open_) TTF_CloseFont(open.font);
+  TTF_Quit();
+}
+
+const FontFace* FontLibrary::Find(const std::string& family, const char* lang, FontWeight weight) {
+  auto key = std::make_tuple(family, weight);
+  auto found = found_.find(key);
+  if (found == found_.end()) {
+    std::optional<FontFace> face = Match(family, lang, weight);
+    // A family without a bold face still draws, in its regular weight.
+    if (!face && weight == FontWeight::Bold) face = Match(family, lang, FontWeight::Regular);
+    found = found_.emplace(key, std::move(face)).first;
+  }
+  return found->second ? &*found->second : nullptr;
+}
+
+const FontFace* FontLibrary::FaceFor(FontScript script, std::u32string_view run, HanVariant han,
+                                     FontWeight weight) {
+  const FontFace* face = nullptr;
+  if (script == FontScript::Thai) {
+    face = Find(kThaiFamily, "th", weight);
+  } else if (script == FontScript::Cjk) {
+    for (char32_t c : run) {
+      if (IsKana(c)) { han = HanVariant::Japanese; break; }
+      if (IsHangul(c)) { han = HanVariant::Korean; break; }
+    }
+    CjkFamily cjk = CjkFamilyFor(han);
+    face = Find(cjk.family, cjk.lang, weight);
+  }
+  return face ? face : Find(kLatinFamily, nullptr, weight);
+}
+
+TTF_Font* FontLibrary::Open(const FontFace& face, int pixelSize) {
+  OpenKey key{face.file, face.index, pixelSize};
+  if (auto found = openByKey_.find(key); found != openByKey_.end()) {
+    open_.splice(open_.begin(), open_, found->second);
+    return found->second->font;
+  }
+  // SDL_ttf sizes in points at 72 dpi, which is one point per pixel.
+  TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+  if (!font) return nullptr;
+  open_.push_front({key, font});
+  openByKey_[key] = open_.begin();
+  if (open_.size() > kMaxOpenFonts) {
+    TTF_CloseFont(open_.back().font);
+    openByKey_.erase(open_.back().key);
+    open_.pop_back();
+  }
+  return font;
+}
+
+bool FontLibrary::HasGlyph(const FontFace& face, char32_t c) {
+  TTF_Font* font = Open(face, kCoverageSize);
+  return font && TTF_GlyphIsProvided32(font, c) != 0;
+}
+
+bool FontLibrary::CheckFaces(std::string* error) {
+  std::string missing;
+  auto check = [&](const std::string& family, const char* lang) {
+    for (FontWeight weight : {FontWeight::Regular, FontWeight::Bold}) {
+      const FontFace* face = Find(family, lang, weight);
+      if (!face || !Open(*face, kCoverageSize)) {
+        missing += (missing.empty() ? "" : ", ") + family + (weight == FontWeight::Bold ? " Bold" : "");
+      }
+    }
+  };
+  check(kLatinFamily, nullptr);
+  check(kThaiFamily, "th");
+  for (HanVariant han : {HanVariant::SimplifiedChinese, HanVariant::TraditionalChinese, HanVariant::Japanese,
+                         HanVariant::Korean})
+    check(CjkFamilyFor(han).family, CjkFamilyFor(han).lang);
+  if (missing.empty()) return true;
+  if (error) *error = "fonts not found: " + missing + " (Debian packages fonts-noto-core and fonts-noto-cjk)";
+  return false;
+}
+
+}  // namespace engine
