@@ -44,7 +44,7 @@ class SceneSingleton : public engine::Component {
       return *found;
     }
     engine::SceneNode& host = scene->CreateNode("[" + std::string(T::TypeName()) + "]");
-    T& created = host.template AddComponent<T>();
+    T& created = host.AddComponent<T>();
     // Awake waits while a template is being built; the caller still gets a ready instance.
     if (!_instance) {
       _instance = &created;

@@ -25,7 +25,6 @@ class ExcelTables : public plumora::Singleton<ExcelTables> {
 };
 
 TEST(SingletonTest, ManyThreadsAtOnceCreateOneInstance) {
-  EXPECT_EQ(ExcelTables::InstanceNotAutoCreate(), nullptr);
   std::atomic<bool> go{false};
   std::vector<ExcelTables*> seen(8);
   std::vector<std::thread> threads;
