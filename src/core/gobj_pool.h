@@ -29,8 +29,8 @@ template <class T>
 class GObjPool {
  public:
   // Clones `templ` under `parent` as the prototype and makes `num` objects in advance.
-  GObjPool(engine::SceneNode& parent, const T& templ, int num) : parent(&parent) {
-    engine::SceneNode& clone = engine::Instantiate(NodeOf(templ), &parent);
+  GObjPool(engine::SceneNode& parentNode, const T& templ, int num) : parent(&parentNode) {
+    engine::SceneNode& clone = engine::Instantiate(NodeOf(templ), &parentNode);
     clone.SetName(clone.Name() + "prototype");
     prototype = FromNode(clone);
     if (!prototype) engine::Log::Error("GObjPool: the template '{}' has no component to pool", NodeOf(templ).Path());
