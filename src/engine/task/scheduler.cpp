@@ -1,11 +1,11 @@
 #include "engine/task/scheduler.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "engine/app/log.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -29,7 +29,7 @@ std::string Describe(std::exception_ptr error) {
 }
 
 void LogUnobserved(std::exception_ptr error) {
-  std::fprintf(stderr, "Unobserved exception in a task: %s\n", Describe(error).c_str());
+  Log::Error("Unobserved exception in a task: {}", Describe(error));
 }
 
 }  // namespace

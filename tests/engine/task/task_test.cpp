@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/log.h"
 #include "engine/core/time.h"
 #include "engine/task/scheduler.h"
 
@@ -275,6 +276,11 @@ Task<> Throws(int frames) {
 }
 
 TEST_F(TaskTest, EscapingExceptionsGoToTheUnobservedErrorHandler) {
+  {
+    LogCapture log;
+    scheduler.Start(Throws(0));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Unobserved exception in a task: escaped 0"));
+  }
   std::vector<std::string> seen;
   scheduler.SetUnobservedErrorHandler([&](std::exception_ptr error) {
     try {
