@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 #include "engine/render/text/utf8.h"
@@ -52,23 +53,23 @@ class LineMaker {
 
   // Greedy filling: each line takes the most text that fits, ending at a break opportunity; a word
   // longer than the whole line is cut between clusters (at least one per line, so this ends).
+  // First the longest run of whole clusters that fits is found, then the last break inside it, so
+  // no line is ever measured much past its own length.
   std::vector<Span> Wrap(const Paragraph& p, int wrapWidth) {
     std::vector<Span> lines;
     const size_t n = p.text.size();
     size_t start = 0;
     if (n == 0) lines.push_back({0, 0});
     while (start < n) {
-      std::vector<size_t> ends;
-      for (size_t b = start + 1; b <= n; ++b)
-        if (b == n || p.breaks.allowed[b]) ends.push_back(b);
-      auto fits = [&](size_t end) { return Width(p, {start, TrimEnd(p, start, end)}) <= wrapWidth; };
-      size_t end = LastFitting(ends, fits);
-      if (end == 0) {
-        std::vector<size_t> clusters;
-        for (size_t c = start + 1; c <= ends.front(); ++c)
-          if (c == n || p.breaks.clusterStart[c]) clusters.push_back(c);
-        end = LastFitting(clusters, fits);
-        if (end == 0) end = clusters.front();
+      Candidates clusters(start, n, p.breaks.clusterStart);
+      size_t fit = LastFitting(clusters, [&](size_t end) { return Width(p, {start, end}) <= wrapWidth; });
+      size_t end = n;
+      if (fit < n) {
+        // The last break whose line, without its trailing spaces, lies within what fits.
+        end = 0;
+        for (size_t b = start + 1; b <= n && TrimEnd(p, start, b) <= fit; ++b)
+          if (b == n || p.breaks.allowed[b]) end = b;
+        if (end == 0) end = fit > start ? fit : *clusters.At(0);
       }
       lines.push_back({start, TrimEnd(p, start, end)});
       start = end;
@@ -78,23 +79,62 @@ class LineMaker {
   }
 
  private:
+  // The cluster boundaries after `start`, up to and including `last`, found only as far as they
+  // are asked for: a long paragraph is scanned one line at a time.
+  class Candidates {
+   public:
+    Candidates(size_t start, size_t last, const std::vector<bool>& allowed)
+        : next_(start + 1), last_(last), allowed_(allowed) {}
+    std::optional<size_t> At(size_t k) {
+      while (found_.size() <= k && next_ <= last_) {
+        if (next_ == last_ || allowed_[next_]) found_.push_back(next_);
+        ++next_;
+      }
+      return k < found_.size() ? std::optional(found_[k]) : std::nullopt;
+    }
+    size_t Count() {
+      At(SIZE_MAX - 1);
+      return found_.size();
+    }
+
+   private:
+    std::vector<size_t> found_;
+    size_t next_, last_;
+    const std::vector<bool>& allowed_;
+  };
+
   static size_t TrimEnd(const Paragraph& p, size_t begin, size_t end) {
     while (end > begin && IsBreakingSpace(p.text[end - 1])) --end;
     return end;
   }
 
-  // The last candidate that fits, by binary search (a longer prefix is never narrower); 0 if none.
+  // The last candidate that fits (a longer prefix is never narrower); 0 if none. Gallops from
+  // the short end first, so nothing much longer than what fits is ever measured.
   template <typename Fits>
-  static size_t LastFitting(const std::vector<size_t>& candidates, Fits&& fits) {
-    size_t best = 0;
-    int lo = 0, hi = static_cast<int>(candidates.size()) - 1;
-    while (lo <= hi) {
-      int mid = (lo + hi) / 2;
-      if (fits(candidates[mid])) {
-        best = candidates[mid];
+  static size_t LastFitting(Candidates& candidates, Fits&& fits) {
+    size_t best = 0, lo = 0, limit = 0;
+    for (size_t probe = 0;; probe = probe * 2 + 1) {
+      std::optional<size_t> candidate = candidates.At(probe);
+      if (!candidate) {
+        limit = candidates.Count();
+        break;
+      }
+      if (!fits(*candidate)) {
+        limit = probe;
+        break;
+      }
+      best = *candidate;
+      lo = probe + 1;
+    }
+    size_t hi = limit;  // first index known not to fit (or past the end)
+    while (lo < hi) {
+      size_t mid = lo + (hi - lo) / 2;
+      size_t candidate = *candidates.At(mid);
+      if (fits(candidate)) {
+        best = candidate;
         lo = mid + 1;
       } else {
-        hi = mid - 1;
+        hi = mid;
       }
     }
     return best;
