@@ -1,0 +1,38 @@
+#pragma once
+// A sound as shipped: the bytes of a 16-bit PCM WAV file, with its shape read from the header so the
+// silent audio backend can still tell how long a clip plays. Our sounds are made by our own
+// generator, so any other format is a packaging mistake and fails the load with the reason.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/asset.h"
+
+namespace engine {
+
+class AudioClip : public Asset {
+ public:
+  // The whole WAV file, header included, as the mixer wants it.
+  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+  // Seconds of sound.
+  float Length() const { return frequency_ > 0 ? static_cast<float>(samples_) / frequency_ : 0; }
+  int Channels() const { return channels_; }
+  // Sample frames per second.
+  int Frequency() const { return frequency_; }
+  // Sample frames (one sample per channel each).
+  int64_t Samples() const { return samples_; }
+
+  static std::span<const std::string_view> Extensions();
+  static std::shared_ptr<AudioClip> Decode(const AssetFile& file, std::string& error);
+
+ private:
+  std::vector<uint8_t> bytes_;
+  int channels_ = 0;
+  int frequency_ = 0;
+  int64_t samples_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,234 @@
+#include "engine/assets/resources.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <typeindex>
+#include <vector>
+
+#include "engine/app/log.h"
+
+namespace engine {
+namespace {
+
+// One LoadAsync on its way: the main thread finds the files, the worker reads them, PollAsync
+// decodes them.
+struct Job {
+  std::shared_ptr<AssetSource> source;
+  std::string path;
+  const detail::AssetKindInfo* kind = nullptr;
+  std::vector<std::string> names;
+  std::function<void(std::shared_ptr<Asset>)> done;
+  // Filled by the worker: every file, or the name of the one that could not be read.
+  std::vector<AssetFile> files;
+  std::optional<std::string> unreadable;
+};
+
+std::optional<std::string> ReadAll(AssetSource& source, const std::vector<std::string>& names,
+                                   std::vector<AssetFile>& files) {
+  for (const std::string& name : names) {
+    std::optional<std::vector<uint8_t>> bytes = source.Read(name);
+    if (!bytes) return name;
+    files.push_back({name, std::move(*bytes)});
+  }
+  return std::nullopt;
+}
+
+// A single worker reads in request order, so loads complete in the order they were asked for.
+class Reader {
+ public:
+  ~Reader() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  void Submit(std::shared_ptr<Job> job) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+      queued_.push_back(std::move(job));
+      ++outstanding_;
+    }
+    wake_.notify_all();
+  }
+
+  // Every job submitted so far, read, in submission order.
+  std::vector<std::shared_ptr<Job>> TakeAll() {
+    std::unique_lock lock(mutex_);
+    finishedWake_.wait(lock, [this] { return outstanding_ == finished_.size(); });
+    std::vector<std::shared_ptr<Job>> jobs = std::move(finished_);
+    finished_.clear();
+    outstanding_ = 0;
+    return jobs;
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      wake_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
+      if (stopping_) return;
+      std::shared_ptr<Job> job = std::move(queued_.front());
+      queued_.pop_front();
+      lock.unlock();
+      job->unreadable = ReadAll(*job->source, job->names, job->files);
+      lock.lock();
+      finished_.push_back(std::move(job));
+      finishedWake_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, finishedWake_;
+  std::deque<std::shared_ptr<Job>> queued_;
+  std::vector<std::shared_ptr<Job>> finished_;
+  size_t outstanding_ = 0;  // submitted and not yet taken
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+struct State {
+  std::shared_ptr<AssetSource> source;
+  std::map<std::pair<std::type_index, std::string>, std::weak_ptr<Asset>, std::less<>> cache;
+  // Declared last so it stops, and drops its jobs, before the rest goes.
+  Reader reader;
+};
+
+State& GetState() {
+  static State state;
+  return state;
+}
+
+std::shared_ptr<AssetSource>& CurrentSource() {
+  State& s = GetState();
+  if (!s.source) s.source = std::make_shared<DirectorySource>(Resources::Root());
+  return s.source;
+}
+
+std::shared_ptr<Asset> Cached(const detail::AssetKindInfo& kind, std::string_view path) {
+  auto& cache = GetState().cache;
+  auto it = cache.find(std::pair(std::type_index(kind.type), std::string(path)));
+  if (it == cache.end()) return nullptr;
+  std::shared_ptr<Asset> asset = it->second.lock();
+  return asset && asset->IsAlive() ? asset : nullptr;
+}
+
+bool Matches(std::string_view name, std::string_view extension) {
+  return extension == kAnyExtension || AssetFile{std::string(name), {}}.Extension() == extension;
+}
+
+// The files an asset is made of: the preferred file of the path, or the folder's files of the
+// kind's extensions. Empty when the asset is missing.
+std::vector<std::string> FindFiles(AssetSource& source, std::string_view path, const detail::AssetKindInfo& kind) {
+  if (kind.folder) {
+    std::vector<std::string> names = source.FilesInFolder(path);
+    std::erase_if(names, [&](const std::string& name) {
+      return std::none_of(kind.extensions.begin(), kind.extensions.end(),
+                          [&](std::string_view ext) { return Matches(name, ext); });
+    });
+    return names;
+  }
+  std::vector<std::string> candidates = source.FilesWithStem(path);
+  for (std::string_view ext : kind.extensions)
+    for (const std::string& name : candidates)
+      if (Matches(name, ext)) return {name};
+  return {};
+}
+
+bool CheckPath(std::string_view path) {
+  std::string reason;
+  if (IsSafeAssetPath(path, reason)) return true;
+  // The path may hold a NUL; cut it there so the log line stays one readable line.
+  Log::Error("refusing asset path '{}': {}", path.substr(0, path.find('\0')), reason);
+  return false;
+}
+
+}  // namespace
+
+std::shared_ptr<Asset> Resources::Load(std::string_view path, const detail::AssetKindInfo& kind) {
+  if (!CheckPath(path)) return nullptr;
+  if (std::shared_ptr<Asset> asset = Cached(kind, path)) return asset;
+  AssetSource& source = *CurrentSource();
+  std::vector<std::string> names = FindFiles(source, path, kind);
+  if (names.empty()) return nullptr;
+  std::vector<AssetFile> files;
+  if (std::optional<std::string> unreadable = ReadAll(source, names, files)) {
+    Log::Error("cannot read asset file {}", *unreadable);
+    return nullptr;
+  }
+  return Finish(path, kind, files, source);
+}
+
+std::shared_ptr<Asset> Resources::Finish(std::string_view path, const detail::AssetKindInfo& kind,
+                                         std::span<const AssetFile> files, const AssetSource& source) {
+  std::string error;
+  std::shared_ptr<Asset> asset = kind.decode(files, error);
+  if (!asset) {
+    // A folder kind's reason names the file itself.
+    Log::Error("cannot load {}: {}", kind.folder ? std::string(path) : files.front().name, error);
+    return nullptr;
+  }
+  asset->path_ = path;
+  // A load that was under way when the source changed does not belong in the new source's cache.
+  if (&source == CurrentSource().get())
+    GetState().cache[std::pair(std::type_index(kind.type), std::string(path))] = asset;
+  return asset;
+}
+
+void Resources::LoadAsync(std::string_view path, const detail::AssetKindInfo& kind,
+                          std::function<void(std::shared_ptr<Asset>)> done) {
+  if (!CheckPath(path)) return done(nullptr);
+  if (std::shared_ptr<Asset> asset = Cached(kind, path)) return done(std::move(asset));
+  auto job = std::make_shared<Job>();
+  job->source = CurrentSource();
+  job->names = FindFiles(*job->source, path, kind);
+  if (job->names.empty()) return done(nullptr);
+  job->path = path;
+  job->kind = &kind;
+  job->done = std::move(done);
+  GetState().reader.Submit(std::move(job));
+}
+
+void Resources::PollAsync() {
+  for (const std::shared_ptr<Job>& job : GetState().reader.TakeAll()) {
+    std::shared_ptr<Asset> asset = Cached(*job->kind, job->path);
+    if (!asset && job->unreadable) {
+      Log::Error("cannot read asset file {}", *job->unreadable);
+    } else if (!asset) {
+      asset = Finish(job->path, *job->kind, job->files, *job->source);
+    }
+    job->done(std::move(asset));
+  }
+}
+
+void Resources::UnloadAsset(Asset& asset) { asset.MarkDestroyed(); }
+
+void Resources::SetSource(std::shared_ptr<AssetSource> source) {
+  State& s = GetState();
+  s.source = std::move(source);
+  s.cache.clear();
+}
+
+AssetSource& Resources::Source() { return *CurrentSource(); }
+
+std::filesystem::path Resources::Root() {
+  if (const char* env = std::getenv("PLUMORA_ASSETS"); env && *env) return env;
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    std::filesystem::path beside = exe.parent_path() / "assets";
+    if (std::filesystem::is_directory(beside, ec)) return beside;
+  }
+  return PLUMORA_BUILD_ASSET_DIR;
+}
+
+}  // namespace engine
