@@ -6,7 +6,6 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 #include "engine/render/text/rich_text.h"
 #include "engine/render/text/text_layout.h"

@@ -51,8 +51,9 @@ class TextEngine {
   static void SetHanVariant(HanVariant han);
   static HanVariant CurrentHanVariant();
 
-  // Preferred size at style.fontSize: the widest line and the height of all lines. Lines break at
-  // "\n", and also to fit `wrapWidth` when it is given and style.wrap is Wrap. No best fit.
+  // Preferred size at style.fontSize: the widest line and the height of all lines (an empty text
+  // is one empty line). Lines break at "\n", and also to fit `wrapWidth` when it is given and
+  // style.wrap is Wrap. No best fit.
   Vector2 Measure(std::string_view text, const TextStyle& style, std::optional<float> wrapWidth = std::nullopt);
 
   // The text laid out in a box of `box` pixels (alignment, wrap, truncation, best fit) and drawn.
