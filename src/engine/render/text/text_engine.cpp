@@ -195,12 +195,6 @@ void TextEngine::Remember(std::string key, std::shared_ptr<const TextImage> imag
   }
 }
 
-void TextEngine::ClearCache() {
-  byKey_.clear();
-  lru_.clear();
-  cacheBytes_ = 0;
-}
-
 std::vector<TextRun> TextEngine::Runs(std::string_view text, FontWeight weight) {
   PreparedText prepared = PrepareText(PlainText(DecodeUtf8(text)), weight, CurrentHanVariant(), fonts_);
   std::vector<TextRun> runs;

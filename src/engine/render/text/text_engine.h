@@ -65,8 +65,6 @@ class TextEngine {
   // False with the missing fonts named in `error` when a language would draw boxes or nothing.
   bool CheckFonts(std::string* error = nullptr);
 
-  void ClearCache();
-
  private:
   std::shared_ptr<const TextImage> Rasterise(std::string_view text, const TextStyle& style, Vector2 box);
   void Remember(std::string key, std::shared_ptr<const TextImage> image);

@@ -61,7 +61,7 @@ class LineMaker {
     size_t start = 0;
     if (n == 0) lines.push_back({0, 0});
     while (start < n) {
-      Candidates clusters(start, n, p.breaks.clusterStart);
+      ClusterEnds clusters(start, n, p.breaks.clusterStart);
       size_t fit = LastFitting(clusters, [&](size_t end) { return Width(p, {start, end}) <= wrapWidth; });
       size_t end = n;
       if (fit < n) {
@@ -81,13 +81,13 @@ class LineMaker {
  private:
   // The cluster boundaries after `start`, up to and including `last`, found only as far as they
   // are asked for: a long paragraph is scanned one line at a time.
-  class Candidates {
+  class ClusterEnds {
    public:
-    Candidates(size_t start, size_t last, const std::vector<bool>& allowed)
-        : next_(start + 1), last_(last), allowed_(allowed) {}
+    ClusterEnds(size_t start, size_t last, const std::vector<bool>& clusterStart)
+        : next_(start + 1), last_(last), clusterStart_(clusterStart) {}
     std::optional<size_t> At(size_t k) {
       while (found_.size() <= k && next_ <= last_) {
-        if (next_ == last_ || allowed_[next_]) found_.push_back(next_);
+        if (next_ == last_ || clusterStart_[next_]) found_.push_back(next_);
         ++next_;
       }
       return k < found_.size() ? std::optional(found_[k]) : std::nullopt;
@@ -100,7 +100,7 @@ class LineMaker {
    private:
     std::vector<size_t> found_;
     size_t next_, last_;
-    const std::vector<bool>& allowed_;
+    const std::vector<bool>& clusterStart_;
   };
 
   static size_t TrimEnd(const Paragraph& p, size_t begin, size_t end) {
@@ -111,7 +111,7 @@ class LineMaker {
   // The last candidate that fits (a longer prefix is never narrower); 0 if none. Gallops from
   // the short end first, so nothing much longer than what fits is ever measured.
   template <typename Fits>
-  static size_t LastFitting(Candidates& candidates, Fits&& fits) {
+  static size_t LastFitting(ClusterEnds& candidates, Fits&& fits) {
     size_t best = 0, lo = 0, limit = 0;
     for (size_t probe = 0;; probe = probe * 2 + 1) {
       std::optional<size_t> candidate = candidates.At(probe);
