@@ -1,0 +1,84 @@
+#include "save/global_data_manager.h"
+
+#include "app/game_response.h"
+#include "app/updata_manager.h"
+#include "engine/crypto/guid.h"
+#include "engine/store/player_prefs.h"
+#include "save/saved_record.h"
+
+namespace plumora {
+namespace {
+
+using engine::PlayerPrefs;
+
+constexpr std::string_view kCPInfoKey = "CPInfo";
+
+}  // namespace
+
+void GlobalDataManager::OnInit() {
+  // The level table (ExcelDataMgr) is initialised here once it exists.
+  curCheckPoint = passCP();
+  CPInfo = LoadRecord<CPInfoDictionary>(kCPInfoKey);
+  // The ads gateway and the analytics service are initialised here once they exist.
+}
+
+void GlobalDataManager::score(int value) {
+  UpdataManager::UpdateScore.Invoke(value);
+  maskedScore_ = value ^ kScoreMask;
+}
+
+int GlobalDataManager::passCP() { return PlayerPrefs::GetInt("PassCP", 1); }
+void GlobalDataManager::passCP(int value) {
+  PlayerPrefs::SetInt("PassCP", value);
+  UpdataManager::UpdatePassLvl.Invoke();
+}
+
+int GlobalDataManager::highest_score() { return PlayerPrefs::GetInt("HighestScore", 0); }
+void GlobalDataManager::highest_score(int value) {
+  PlayerPrefs::SetInt("HighestScore", value);
+  GameResponse::OnUpdateScore.Invoke(value);
+}
+
+int GlobalDataManager::last_Score() { return PlayerPrefs::GetInt("lastScore", 0); }
+void GlobalDataManager::last_Score(int value) {
+  PlayerPrefs::SetInt("lastScore", value);
+  GameResponse::OnUpdateScore.Invoke(value);
+}
+
+int GlobalDataManager::isNeedRating() { return PlayerPrefs::GetInt("Rating", 0); }
+void GlobalDataManager::isNeedRating(int value) { PlayerPrefs::SetInt("Rating", value); }
+
+int GlobalDataManager::passLevel() { return PlayerPrefs::GetInt("passLevel", 0); }
+void GlobalDataManager::passLevel(int value) { PlayerPrefs::SetInt("passLevel", value); }
+
+bool GlobalDataManager::bgMusic() { return PlayerPrefs::GetInt("BgMusic", 1) == 1; }
+void GlobalDataManager::bgMusic(bool on) { PlayerPrefs::SetInt("BgMusic", on ? 1 : 0); }
+
+bool GlobalDataManager::effectMusic() { return PlayerPrefs::GetInt("EffectMusic", 1) == 1; }
+void GlobalDataManager::effectMusic(bool on) { PlayerPrefs::SetInt("EffectMusic", on ? 1 : 0); }
+
+bool GlobalDataManager::shake() { return PlayerPrefs::GetInt("shake", 0) == 1; }
+void GlobalDataManager::shake(bool on) { PlayerPrefs::SetInt("shake", on ? 1 : 0); }
+
+std::optional<std::string> GlobalDataManager::UserName() {
+  if (!PlayerPrefs::HasKey("UserName")) return std::nullopt;
+  return PlayerPrefs::GetString("UserName");
+}
+void GlobalDataManager::UserName(std::string_view value) { PlayerPrefs::SetString("UserName", value); }
+
+std::string GlobalDataManager::UserID() {
+  if (PlayerPrefs::HasKey("UserID")) return PlayerPrefs::GetString("UserID");
+  std::optional<std::string> id = engine::NewGuid();
+  if (!id) return {};
+  PlayerPrefs::SetString("UserID", *id);
+  return *id;
+}
+
+void GlobalDataManager::SetCPInfo(const CPInfoDictionary& dictionary) { SaveRecord(kCPInfoKey, dictionary); }
+
+void GlobalDataManager::GameStartEvent() {
+  ++stage;
+  // The game-start analytics event is sent here, with `stage`, once the service exists.
+}
+
+}  // namespace plumora

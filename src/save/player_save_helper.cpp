@@ -1,0 +1,20 @@
+#include "save/player_save_helper.h"
+
+namespace plumora {
+
+engine::UtcTime NextGameDayStart(engine::UtcTime now) {
+  using namespace std::chrono;
+  engine::UtcTime next = floor<days>(now) + PlayerSaveHelper::refreshTime;
+  if (now >= next) next += days{1};
+  return next;
+}
+
+void PlayerSaveHelper::RefreshAndSentAction() {
+  const engine::UtcTime now = engine::Clock::Current().Now();
+  if (now < Data().refresh_Daily) return;
+  Data().refresh_Daily = NextGameDayStart(now);
+  onRefresh_Daily.Invoke();
+  Save();
+}
+
+}  // namespace plumora

@@ -1,0 +1,27 @@
+#include "save/player_save_level_manager.h"
+
+#include <utility>
+
+namespace plumora {
+
+void PlayerSave_LevelManager::SaveChallengeLevelData(int lastScore, int nowWatermelonLevel, int nextWatermelonLevel,
+                                                     std::vector<FruitData> fruitDatas,
+                                                     engine::UtcTime lastGameStartTime, int lastGameMergeCount) {
+  PlayerSave_LevelData& d = data();
+  d.lastScore = lastScore;
+  d.nowWatermelonLevel = nowWatermelonLevel;
+  d.nextWatermelonLevel = nextWatermelonLevel;
+  d.fruitDatas = std::move(fruitDatas);
+  d.lastGameStartTime = lastGameStartTime;
+  d.lastGameMergeCount = lastGameMergeCount;
+  Save();
+}
+
+void PlayerSave_LevelManager::CleanChallengeLevelData() {
+  PlayerSave_LevelData& d = data();
+  d.lastScore = 0;
+  d.fruitDatas.clear();
+  Save();
+}
+
+}  // namespace plumora
