@@ -66,6 +66,12 @@ TEST_F(ResourcesTest, MissingAssetIsEmptyAndSilent) {
   EXPECT_FALSE(Resources::Load<SpriteAtlas>("Atlas/Nothing"));
   EXPECT_FALSE(Resources::Load<AudioClip>("sounds/merge"));  // paths are case-sensitive
   EXPECT_TRUE(log.Lines().empty());
+  // A miss is not remembered: a file that appears later is found.
+  int lookups = source_->LookupCount();
+  EXPECT_FALSE(Resources::Load<AudioClip>("Sounds/missing"));
+  EXPECT_EQ(source_->LookupCount(), lookups + 1);
+  Add("Sounds/missing.wav", MakeWav({.frames = 10}));
+  EXPECT_TRUE(Resources::Load<AudioClip>("Sounds/missing"));
 }
 
 TEST_F(ResourcesTest, SameObjectWhileAliveAndReloadAfterUnload) {
