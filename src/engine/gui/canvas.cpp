@@ -1,0 +1,88 @@
+#include "engine/gui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/gui/canvas_scaler.h"
+#include "engine/gui/screen.h"
+
+namespace engine {
+namespace {
+
+std::vector<Canvas*>& EnabledCanvases() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+
+bool Near(float a, float b) { return std::fabs(a - b) <= 1e-5f * std::max(1.0f, std::fabs(b)); }
+bool Near(Vector2 a, Vector2 b) { return Near(a.x, b.x) && Near(a.y, b.y); }
+
+}  // namespace
+
+Canvas* Canvas::Of(const SceneNode& node) {
+  for (const SceneNode* n = &node; n; n = n->Parent())
+    for (Canvas* c : n->GetComponents<Canvas>())
+      if (c->Enabled()) return c;
+  return nullptr;
+}
+
+Canvas* Canvas::ParentCanvas() const { return Node().Parent() ? Of(*Node().Parent()) : nullptr; }
+
+Canvas* Canvas::rootCanvas() const {
+  const Canvas* c = this;
+  while (Canvas* parent = c->ParentCanvas()) c = parent;
+  return const_cast<Canvas*>(c);
+}
+
+float Canvas::scaleFactor() const {
+  const Canvas* root = rootCanvas();
+  auto* scaler = root->GetComponent<CanvasScaler>();
+  return scaler && scaler->Enabled() ? scaler->ScaleFactorFor(Screen::Size()) : 1.0f;
+}
+
+CameraView Canvas::View() const {
+  const Canvas* root = rootCanvas();
+  if (root->renderMode == RenderMode::ScreenSpaceCamera && root->worldCamera) return root->worldCamera->View();
+  return Camera::MainView();
+}
+
+void Canvas::ApplyScreenLayout() {
+  if (!isRootCanvas()) return;
+  SceneNode& node = Node();
+  Vector2 size = Screen::Size() / scaleFactor();
+  CameraView view = View();
+  // World units per canvas unit: the canvas height fills the camera's height.
+  float unit = 2 * view.orthographicSize / size.y;
+  Vector2 parentScale{1, 1};
+  if (SceneNode* parent = node.Parent()) parentScale = parent->LossyScale().xy();
+  Vector3 scale{parentScale.x == 0 ? unit : unit / parentScale.x, parentScale.y == 0 ? unit : unit / parentScale.y,
+                node.LocalScale().z};
+
+  // Only touch what changed: every change invalidates the scene's cached world matrices.
+  node.EnableRect();
+  if (node.AnchorMin() != Vector2{0.5f, 0.5f} || node.AnchorMax() != Vector2{0.5f, 0.5f})
+    node.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  if (node.Pivot() != Vector2{0.5f, 0.5f}) node.SetPivot({0.5f, 0.5f});
+  if (!Near(node.SizeDelta(), size)) node.SetSizeDelta(size);
+  if (node.LocalRotation() != 0) node.SetLocalRotation(0);
+  if (!Near(node.LocalScale().xy(), scale.xy())) node.SetLocalScale(scale);
+  Vector3 position = node.Position();
+  if (!Near(position.xy(), view.position)) node.SetPosition({view.position.x, view.position.y, position.z});
+}
+
+void Canvas::ApplyScreenLayoutToAll() {
+  // A copy: laying out does not enable or disable canvases, but stay safe if a hook ever does.
+  std::vector<Canvas*> canvases = EnabledCanvases();
+  for (Canvas* c : canvases)
+    if (c->IsActiveAndEnabled()) c->ApplyScreenLayout();
+}
+
+const std::vector<Canvas*>& Canvas::AllCanvases() { return EnabledCanvases(); }
+
+void Canvas::Awake() { Node().EnableRect(); }
+
+void Canvas::OnEnable() { EnabledCanvases().push_back(this); }
+
+void Canvas::OnDisable() { std::erase(EnabledCanvases(), this); }
+
+}  // namespace engine

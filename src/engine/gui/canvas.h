@@ -1,0 +1,67 @@
+#pragma once
+// A Canvas is where interface graphics are drawn. A root canvas (one with no canvas above it) is
+// laid out to cover the screen: its rect is the screen size in canvas units (see CanvasScaler) and
+// its world placement puts that rect exactly in its camera's view, so canvas units and world units
+// are one space and physics bodies and images share the screen.
+//
+// Drawing order: canvases that sort themselves (root canvases, and nested ones with
+// overrideSorting) are drawn by (sorting layer, sortingOrder), camera canvases before overlay
+// ones; within one canvas, graphics draw in hierarchy order. A nested canvas without
+// overrideSorting draws as part of its parent, in hierarchy order.
+#include <string>
+#include <vector>
+
+#include "engine/gui/camera.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+// Both modes place the canvas in front of a camera; overlay canvases draw after everything else.
+enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
+
+// Template values: see enum_codecs.h (names, or Unity's numbers).
+template <class T, class Enable>
+struct FieldCodec;
+template <>
+struct FieldCodec<RenderMode, void>;
+
+class Canvas final : public Component {
+ public:
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  // The camera a camera-mode root canvas stands in front of; empty means the main camera.
+  Ref<Camera> worldCamera;
+  std::string sortingLayerName = "Default";
+  int sortingOrder = 0;
+  // For a nested canvas: sort by its own layer and order instead of drawing inside its parent.
+  bool overrideSorting = false;
+
+  bool isRootCanvas() const { return ParentCanvas() == nullptr; }
+  // The nearest enabled canvas above this one; null for a root canvas.
+  Canvas* ParentCanvas() const;
+  Canvas* rootCanvas() const;
+  bool SortsItself() const { return overrideSorting || isRootCanvas(); }
+  // The render mode of the root canvas above (nested canvases follow their root).
+  RenderMode EffectiveRenderMode() const { return rootCanvas()->renderMode; }
+  // Screen pixels per canvas unit of the root canvas (the CanvasScaler's factor, else 1).
+  float scaleFactor() const;
+  // The view the canvas is drawn through and hit-tested in.
+  CameraView View() const;
+
+  // Lays a root canvas out for the current screen; nothing for a nested canvas. Cheap when nothing
+  // changed, so the frame calls it for every canvas before input and before drawing. It is not done
+  // on creation: a window's template is cloned as a root and parented under a layer at once, and
+  // must keep its own rect.
+  void ApplyScreenLayout();
+  static void ApplyScreenLayoutToAll();
+  static const std::vector<Canvas*>& AllCanvases();
+
+  // The nearest enabled canvas at or above `node`; null when the node is not under a canvas.
+  static Canvas* Of(const SceneNode& node);
+
+ private:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace engine

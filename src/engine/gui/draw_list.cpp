@@ -1,0 +1,154 @@
+#include "engine/gui/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "engine/gui/canvas.h"
+#include "engine/gui/canvas_group.h"
+#include "engine/gui/graphic.h"
+#include "engine/gui/mask.h"
+#include "engine/gui/sorting_layers.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+namespace {
+
+struct Batch {
+  int overlay = 0;  // overlay canvases draw after camera ones
+  int layer = 0;
+  int order = 0;
+};
+
+struct WalkState {
+  int batch = -1;  // the sorting canvas above; -1 outside any canvas
+  int view = 0;
+  RenderMode mode = RenderMode::ScreenSpaceOverlay;
+  float alpha = 1;
+  bool blocksRaycasts = true;
+  int clip = -1;
+};
+
+class Collector {
+ public:
+  explicit Collector(DrawList& out) : out_(out) {}
+
+  void Walk(const SceneNode& node, WalkState state) {
+    if (!node.IsAlive() || !node.ActiveSelf()) return;
+
+    Canvas* canvas = nullptr;
+    bool disabledCanvas = false;
+    for (Canvas* c : node.GetComponents<Canvas>()) {
+      if (c->Enabled()) {
+        canvas = c;
+        break;
+      }
+      disabledCanvas = true;
+    }
+    // A switched-off canvas hides everything it would have drawn.
+    if (!canvas && disabledCanvas) return;
+    if (canvas) {
+      bool root = state.batch < 0;
+      if (root) {
+        state.mode = canvas->renderMode;
+        state.view = static_cast<int>(out_.views.size());
+        out_.views.push_back({canvas->View(), std::fabs(node.LossyScale().y)});
+      }
+      if (root || canvas->overrideSorting) {
+        state.batch = static_cast<int>(batches_.size());
+        batches_.push_back({state.mode == RenderMode::ScreenSpaceOverlay ? 1 : 0,
+                            SortingLayers::IndexOf(canvas->sortingLayerName), canvas->sortingOrder});
+      }
+    }
+
+    for (CanvasGroup* g : node.GetComponents<CanvasGroup>()) {
+      if (!g->Enabled()) continue;
+      if (g->ignoreParentGroups) {
+        state.alpha = g->alpha;
+        state.blocksRaycasts = g->blocksRaycasts;
+      } else {
+        state.alpha *= g->alpha;
+        state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+      }
+    }
+
+    if (state.batch >= 0) {
+      const Mask* mask = node.GetComponent<Mask>();
+      bool hideOwn = mask && mask->Enabled() && !mask->showMaskGraphic;
+      for (Graphic* g : node.GetComponents<Graphic>()) {
+        if (!g->Enabled()) continue;
+        out_.items.push_back({g, state.alpha, state.blocksRaycasts, !hideOwn, state.clip, state.view});
+        batchOf_.push_back(state.batch);
+      }
+    }
+
+    if (state.batch >= 0 && node.HasRect() && ClipsChildren(node)) state.clip = PushClip(node, state.clip);
+
+    for (auto& child : node.Children()) Walk(*child, state);
+  }
+
+  void Finish() {
+    // Sorting canvases in (overlay, layer, order); ties keep hierarchy order.
+    std::vector<int> byKey(batches_.size());
+    for (size_t i = 0; i < byKey.size(); ++i) byKey[i] = static_cast<int>(i);
+    std::stable_sort(byKey.begin(), byKey.end(), [&](int a, int b) {
+      const Batch &x = batches_[static_cast<size_t>(a)], &y = batches_[static_cast<size_t>(b)];
+      return std::tie(x.overlay, x.layer, x.order) < std::tie(y.overlay, y.layer, y.order);
+    });
+    std::vector<int> rank(batches_.size());
+    for (size_t i = 0; i < byKey.size(); ++i) rank[static_cast<size_t>(byKey[i])] = static_cast<int>(i);
+
+    std::vector<size_t> order(out_.items.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return rank[static_cast<size_t>(batchOf_[a])] < rank[static_cast<size_t>(batchOf_[b])];
+    });
+    std::vector<DrawItem> sorted;
+    sorted.reserve(order.size());
+    for (size_t i : order) sorted.push_back(out_.items[i]);
+    out_.items = std::move(sorted);
+  }
+
+ private:
+  int PushClip(const SceneNode& node, int parent) {
+    Vector2 corners[4];
+    node.WorldCorners(corners);
+    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+    for (Vector2 c : corners) {
+      x0 = std::min(x0, c.x);
+      x1 = std::max(x1, c.x);
+      y0 = std::min(y0, c.y);
+      y1 = std::max(y1, c.y);
+    }
+    if (parent >= 0) {
+      const Rect& p = out_.clips[static_cast<size_t>(parent)];
+      x0 = std::max(x0, p.x);
+      y0 = std::max(y0, p.y);
+      x1 = std::min(x1, p.xMax());
+      y1 = std::min(y1, p.yMax());
+    }
+    out_.clips.push_back({x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)});
+    return static_cast<int>(out_.clips.size()) - 1;
+  }
+
+  DrawList& out_;
+  std::vector<Batch> batches_;
+  std::vector<int> batchOf_;  // per item, its batch
+};
+
+}  // namespace
+
+void CollectDrawList(const Scene& scene, DrawList& out) {
+  out.Clear();
+  Collector collector(out);
+  for (auto& root : scene.Roots()) collector.Walk(*root, WalkState{});
+  collector.Finish();
+}
+
+bool InsideClip(const DrawList& list, int clip, Vector2 world) {
+  if (clip < 0) return true;
+  const Rect& r = list.clips[static_cast<size_t>(clip)];
+  return r.width > 0 && r.height > 0 && r.Contains(world);
+}
+
+}  // namespace engine
