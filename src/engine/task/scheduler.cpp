@@ -121,12 +121,14 @@ bool TaskScheduler::WaitIsOver(detail::TaskRecord& record) {
   detail::WaitState& wait = record.wait;
   switch (wait.kind) {
     case detail::WaitKind::Frames:
+      if (Time::frameCount() <= wait.sinceFrame) return false;
       return --wait.frames <= 0;
     case detail::WaitKind::GameTime:
       return Time::time() + kTimeSlack >= wait.target;
     case detail::WaitKind::RealTime:
       return Time::unscaledTime() + kTimeSlack >= wait.target;
     case detail::WaitKind::FrameDeltas:
+      if (Time::frameCount() <= wait.sinceFrame) return false;
       wait.target -= Time::unscaledDeltaTime();
       return wait.target <= kTimeSlack;
     case detail::WaitKind::Until:

@@ -4,10 +4,12 @@
 // one thing at a time (a child task waits on its parent's behalf), so one slot per task is enough
 // and checking 10,000 waiting tasks touches no heap.
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 
+#include "engine/core/time.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -20,7 +22,7 @@ class PromiseBase;
 
 enum class WaitKind : unsigned char {
   None,        // running, or not started
-  Frames,      // `frames` more ResumeFrame passes
+  Frames,      // `frames` more ResumeFrame passes, in frames after `sinceFrame`
   GameTime,    // until Time::time() reaches `target`
   RealTime,    // until Time::unscaledTime() reaches `target`
   FrameDeltas, // until the unscaled deltas of the passes seen add up to `target` seconds
@@ -32,11 +34,14 @@ enum class WaitKind : unsigned char {
 struct WaitState {
   WaitState() = default;
   explicit WaitState(WaitKind kind, int frames = 0, float target = 0)
-      : kind(kind), frames(frames), target(target) {}
+      : kind(kind), frames(frames), target(target), sinceFrame(Time::frameCount()) {}
 
   WaitKind kind = WaitKind::None;
   int frames = 0;
   float target = 0;
+  // The frame the wait began in: frame-counted waits count the frames after it, so one frame
+  // waited from an Update resumes in the next frame, not in the same frame's task pass.
+  int64_t sinceFrame = 0;
   std::function<bool()> until;
   const bool* done = nullptr;
 };

@@ -1,12 +1,13 @@
 #pragma once
 // What a task can wait for. Every wait suspends, even one of zero frames or seconds, and ends at a
 // later pass of the scheduler: ResumeFrame for all of them except EndOfFrame, which ends at the next
-// ResumeEndOfFrame (after rendering).
+// ResumeEndOfFrame (after rendering). Frame-counted waits count frames by Time::frameCount(), so one
+// frame waited from an Update ends in the next frame, not in the same frame's task pass.
 //
-//   co_await Wait::Frames(1);           // the next ResumeFrame pass (n <= 0 counts as 1)
+//   co_await Wait::Frames(1);           // the ResumeFrame pass of the next frame (n <= 0 counts as 1)
 //   co_await Wait::Seconds(0.2f);       // game time: stands still while Time::timeScale() is 0
 //   co_await Wait::RealSeconds(1.0f);   // unscaled time since start-up
-//   co_await Wait::Milliseconds(500);   // unscaled frame deltas, summed pass by pass
+//   co_await Wait::Milliseconds(500);   // unscaled deltas of the frames after the current one
 //   co_await Wait::EndOfFrame();
 //   co_await Wait::Until([&] { return ready; });
 #include <coroutine>

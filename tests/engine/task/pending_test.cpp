@@ -26,6 +26,7 @@ TEST(PendingTest, AwaitingTaskResumesAtTheNextFramePassAfterCompletion) {
   std::string got;
   int steps = 0;
   scheduler.Start(Receive(reply, &got, &steps));
+  Time::BeginFrame(1 / 60.0f);
   scheduler.ResumeFrame();
   EXPECT_EQ(steps, 1);
 
@@ -33,6 +34,7 @@ TEST(PendingTest, AwaitingTaskResumesAtTheNextFramePassAfterCompletion) {
   EXPECT_EQ(steps, 1) << "the producer's call must not run the task";
   scheduler.ResumeEndOfFrame();
   EXPECT_EQ(steps, 1);
+  Time::BeginFrame(1 / 60.0f);
   scheduler.ResumeFrame();
   EXPECT_EQ(got, "ok");
   EXPECT_EQ(steps, 2);

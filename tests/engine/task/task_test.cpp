@@ -67,8 +67,10 @@ TEST_F(TaskTest, FramesResumeInTheFramePassAndEndOfFrameAfterIt) {
   Time::BeginFrame(1 / 60.0f);
   scheduler.ResumeEndOfFrame();
   EXPECT_EQ(log.size(), 1u) << "a frame wait must not end in the end-of-frame pass";
+  Time::BeginFrame(1 / 60.0f);
   scheduler.ResumeFrame();
   EXPECT_EQ(log.back(), "frame");
+  Time::BeginFrame(1 / 60.0f);
   scheduler.ResumeFrame();
   EXPECT_EQ(log.back(), "frame") << "an end-of-frame wait must not end in a frame pass";
   scheduler.ResumeEndOfFrame();
@@ -105,6 +107,7 @@ TEST_F(TaskTest, ZeroAndNegativeWaitsEndAtTheNextPassNotInsideTheCall) {
     bool done = false;
     scheduler.Start(WaitThenSet(c.wait, &done));
     EXPECT_FALSE(done) << c.name;
+    Time::BeginFrame(1 / 60.0f);
     scheduler.ResumeFrame();
     EXPECT_TRUE(done) << c.name;
   }
@@ -328,6 +331,20 @@ TEST_F(TaskTest, UntilAsksOncePerFrameAndItsErrorsEndUpInTheTask) {
   EXPECT_EQ(outcome, "Wait::Until was given an empty predicate");
 }
 
+// A frame wait begun inside a frame (from an Update, a click) ends in the next frame, as in the
+// engines the game was written for; ending in the same frame's task pass would skip a frame.
+TEST_F(TaskTest, FrameWaitsBegunDuringAFrameCountFromTheNextFrame) {
+  for (int frames : {1, 3}) {
+    bool done = false;
+    Time::BeginFrame(1 / 60.0f);  // the frame whose Update starts the task
+    scheduler.Start(WaitThenSet([frames] { return Wait::Frames(frames); }, &done));
+    scheduler.ResumeFrame();
+    EXPECT_FALSE(done) << frames;
+    scheduler.ResumeEndOfFrame();
+    EXPECT_EQ(FramesUntil(done), frames);
+  }
+}
+
 Task<> Starter(std::vector<std::string>* log) {
   co_await Wait::Frames(1);
   TaskScheduler::Current().Start(Script(log));
@@ -336,8 +353,10 @@ Task<> Starter(std::vector<std::string>* log) {
 TEST_F(TaskTest, TaskStartedDuringAPassWaitsForTheNextPass) {
   std::vector<std::string> log;
   scheduler.Start(Starter(&log));
+  Time::BeginFrame(1 / 60.0f);
   scheduler.ResumeFrame();
   EXPECT_EQ(log, (std::vector<std::string>{"start"}));
+  Time::BeginFrame(1 / 60.0f);
   scheduler.ResumeFrame();
   EXPECT_EQ(log, (std::vector<std::string>{"start", "frame"}));
 }
