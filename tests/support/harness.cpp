@@ -1,1 +1,92 @@
-// The headless harness: boots the game with no display for tests and benchmarks.
+#include "support/harness.h"
+
+#include "app/boot.h"
+#include "engine/gui/camera.h"
+#include "engine/gui/input.h"
+#include "engine/gui/text.h"
+
+namespace plumora::testing {
+
+GameHarness::GameHarness(HarnessOptions options) : clock_(std::make_shared<engine::FixedClock>(options.now)) {
+  engine::Clock::Install(clock_);
+  engine::EngineSetup setup;
+  setup.options.headless = true;
+  setup.options.windowWidth = options.width;
+  setup.options.windowHeight = options.height;
+  setup.memoryStore = true;
+  engine_ = std::make_unique<engine::Engine>(setup);
+  std::string error;
+  bool started = engine_->Start(error) && (!options.bootGame || BootGame(*engine_, error));
+  if (!started) throw std::runtime_error("the harness could not boot the game: " + error);
+}
+
+GameHarness::~GameHarness() {
+  engine_.reset();
+  engine::Clock::Install(nullptr);
+}
+
+void GameHarness::RunFrames(int frames) {
+  for (int i = 0; i < frames; ++i) engine_->RunFrame();
+}
+
+void GameHarness::RunSeconds(float seconds) {
+  RunFrames(static_cast<int>(seconds / engine_->Setup().fixedDelta + 0.5f));
+}
+
+bool GameHarness::RunUntil(const std::function<bool()>& done, float maxSeconds) {
+  int frames = static_cast<int>(maxSeconds / engine_->Setup().fixedDelta + 0.5f);
+  for (int i = 0; i < frames; ++i) {
+    if (done()) return true;
+    engine_->RunFrame();
+  }
+  return done();
+}
+
+engine::SceneNode* GameHarness::Find(std::string_view pathOrName) const {
+  return engine_->GetScene().Find(pathOrName);
+}
+
+engine::Vector2 GameHarness::ScreenCenter(const engine::SceneNode& node) const {
+  engine::Vector2 corners[4];
+  node.WorldCorners(corners);
+  engine::Vector2 world = (corners[0] + corners[2]) * 0.5f;
+  engine::Camera* camera = engine::Camera::Main();
+  return camera ? camera->WorldToScreenPoint(world) : world;
+}
+
+bool GameHarness::Tap(std::string_view pathOrName) {
+  engine::SceneNode* node = Find(pathOrName);
+  if (!node || !node->ActiveInHierarchy()) return false;
+  engine::Vector2 p = ScreenCenter(*node);
+  engine::Input::PointerDown(0, p);
+  engine_->RunFrame();
+  engine::Input::PointerUp(0, p);
+  engine_->RunFrame();
+  return true;
+}
+
+void GameHarness::Drag(engine::Vector2 from, engine::Vector2 to, int frames) {
+  if (frames < 1) frames = 1;
+  engine::Input::PointerDown(0, from);
+  engine_->RunFrame();
+  for (int i = 1; i <= frames; ++i) {
+    engine::Input::PointerMove(0, engine::Vector2::Lerp(from, to, static_cast<float>(i) / frames));
+    engine_->RunFrame();
+  }
+  engine::Input::PointerUp(0, to);
+  engine_->RunFrame();
+}
+
+std::string GameHarness::ReadText(std::string_view pathOrName) const {
+  engine::SceneNode* node = Find(pathOrName);
+  if (!node) return {};
+  auto* text = node->GetComponent<engine::Text>();
+  return text ? text->text() : std::string{};
+}
+
+bool GameHarness::Screenshot(const std::string& path) {
+  std::string error;
+  return engine_->Screenshot(path, error);
+}
+
+}  // namespace plumora::testing

@@ -15,10 +15,71 @@ bool SameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const voi
   return !a.owner_before(b) && !b.owner_before(a);
 }
 
+// Half the size in each direction, averaging 2x2 blocks weighted by alpha so transparent pixels
+// do not darken the edges.
+Bitmap Halve(const Bitmap& source) {
+  Bitmap half(std::max(1, source.width / 2), std::max(1, source.height / 2));
+  for (int y = 0; y < half.height; ++y) {
+    for (int x = 0; x < half.width; ++x) {
+      float sum[4] = {0, 0, 0, 0};
+      for (int dy = 0; dy < 2; ++dy) {
+        for (int dx = 0; dx < 2; ++dx) {
+          const uint8_t* p = source.Pixel(std::min(x * 2 + dx, source.width - 1), std::min(y * 2 + dy, source.height - 1));
+          float a = p[3];
+          sum[0] += p[0] * a;
+          sum[1] += p[1] * a;
+          sum[2] += p[2] * a;
+          sum[3] += a;
+        }
+      }
+      uint8_t* out = half.Pixel(x, y);
+      for (int c = 0; c < 3; ++c) out[c] = sum[3] > 0 ? static_cast<uint8_t>(std::lround(sum[c] / sum[3])) : 0;
+      out[3] = static_cast<uint8_t>(std::lround(sum[3] / 4));
+    }
+  }
+  return half;
+}
+
+// How many texels of the bitmap fall on one output pixel, at most, along either axis.
+float TexelsPerPixel(const Bitmap& bitmap, std::span<const Vertex> vertices) {
+  float minX = vertices[0].position.x, maxX = minX, minY = vertices[0].position.y, maxY = minY;
+  float minU = vertices[0].uv.x, maxU = minU, minV = vertices[0].uv.y, maxV = minV;
+  for (const Vertex& v : vertices) {
+    minX = std::min(minX, v.position.x);
+    maxX = std::max(maxX, v.position.x);
+    minY = std::min(minY, v.position.y);
+    maxY = std::max(maxY, v.position.y);
+    minU = std::min(minU, v.uv.x);
+    maxU = std::max(maxU, v.uv.x);
+    minV = std::min(minV, v.uv.y);
+    maxV = std::max(maxV, v.uv.y);
+  }
+  float sx = (maxU - minU) * bitmap.width / std::max(maxX - minX, 1.0f);
+  float sy = (maxV - minV) * bitmap.height / std::max(maxY - minY, 1.0f);
+  return std::max(sx, sy);
+}
+
+void DestroyLevels(std::vector<SDL_Texture*>& levels) {
+  for (SDL_Texture* t : levels)
+    if (t) SDL_DestroyTexture(t);
+  levels.clear();
+}
+
+SDL_Texture* Upload(SDL_Renderer* renderer, const Bitmap& bitmap) {
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bitmap.width, bitmap.height);
+  if (!texture) return nullptr;
+  SDL_UpdateTexture(texture, nullptr, bitmap.rgba.data(), bitmap.width * 4);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  // Art is drawn scaled to the window almost always; nearest sampling would shimmer.
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
+}
+
 }  // namespace
 
 SdlPainter::~SdlPainter() {
-  for (auto& [bitmap, cached] : textures_) SDL_DestroyTexture(cached.texture);
+  for (auto& [bitmap, cached] : textures_) DestroyLevels(cached.levels);
 }
 
 void SdlPainter::Clear(Color clear) {
@@ -28,24 +89,24 @@ void SdlPainter::Clear(Color clear) {
   SDL_RenderClear(renderer_);
 }
 
-SDL_Texture* SdlPainter::TextureFor(const Bitmap& bitmap) {
+SDL_Texture* SdlPainter::TextureFor(const Bitmap& bitmap, int level) {
   std::weak_ptr<const void> watch = bitmap.token.Watch();
   auto found = textures_.find(&bitmap);
-  if (found != textures_.end()) {
-    // A bitmap at this address whose token differs is a new bitmap in the memory of a dead one.
-    if (SameOwner(found->second.watch, watch)) return found->second.texture;
-    SDL_DestroyTexture(found->second.texture);
+  // A bitmap at this address whose token differs is a new bitmap in the memory of a dead one.
+  if (found != textures_.end() && !SameOwner(found->second.watch, watch)) {
+    DestroyLevels(found->second.levels);
     textures_.erase(found);
+    found = textures_.end();
   }
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                           bitmap.width, bitmap.height);
-  if (!texture) return nullptr;
-  SDL_UpdateTexture(texture, nullptr, bitmap.rgba.data(), bitmap.width * 4);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  // Art is drawn scaled to the window almost always; nearest sampling would shimmer.
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  textures_.emplace(&bitmap, CachedTexture{std::move(watch), texture});
-  return texture;
+  if (found == textures_.end()) found = textures_.emplace(&bitmap, CachedTexture{std::move(watch), {}}).first;
+  std::vector<SDL_Texture*>& levels = found->second.levels;
+  if (static_cast<int>(levels.size()) > level && levels[static_cast<size_t>(level)])
+    return levels[static_cast<size_t>(level)];
+  levels.resize(static_cast<size_t>(level) + 1, nullptr);
+  if (level == 0) return levels[0] = Upload(renderer_, bitmap);
+  Bitmap reduced = Halve(bitmap);
+  for (int i = 1; i < level; ++i) reduced = Halve(reduced);
+  return levels[static_cast<size_t>(level)] = Upload(renderer_, reduced);
 }
 
 void SdlPainter::DrawTriangles(const Bitmap* bitmap, std::span<const Vertex> vertices,
@@ -57,7 +118,9 @@ void SdlPainter::DrawTriangles(const Bitmap* bitmap, std::span<const Vertex> ver
     if (bitmap->width <= 0 || bitmap->height <= 0 ||
         bitmap->rgba.size() != static_cast<size_t>(bitmap->width) * bitmap->height * 4)
       return;
-    texture = TextureFor(*bitmap);
+    int level = 0;
+    for (float ratio = TexelsPerPixel(*bitmap, vertices); ratio > 1.5f && level < 8; ratio /= 2) ++level;
+    texture = TextureFor(*bitmap, level);
     if (!texture) return;
   }
   scratch_.resize(vertices.size());
@@ -96,16 +159,19 @@ std::shared_ptr<Bitmap> SdlPainter::ReadPixels(int width, int height) {
 void SdlPainter::Forget(const Bitmap* bitmap) {
   auto found = textures_.find(bitmap);
   if (found == textures_.end()) return;
-  SDL_DestroyTexture(found->second.texture);
+  DestroyLevels(found->second.levels);
   textures_.erase(found);
 }
 
 void SdlPainter::DropDeadTextures() {
-  std::erase_if(textures_, [](auto& entry) {
-    if (!entry.second.watch.expired()) return false;
-    SDL_DestroyTexture(entry.second.texture);
-    return true;
-  });
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.watch.expired()) {
+      DestroyLevels(it->second.levels);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 }  // namespace engine

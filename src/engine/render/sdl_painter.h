@@ -34,9 +34,14 @@ class SdlPainter {
  private:
   struct CachedTexture {
     std::weak_ptr<const void> watch;  // the bitmap's token; expired once the bitmap is gone
-    SDL_Texture* texture = nullptr;
+    // Level 0 is the bitmap itself, each further level half the size of the one before, made on
+    // first need.
+    std::vector<SDL_Texture*> levels;
   };
-  SDL_Texture* TextureFor(const Bitmap& bitmap);
+  // The texture of the bitmap at a mip level: art drawn at well under its own size samples a
+  // halved copy, which looks smoother and keeps SDL's software triangle filler inside the scale
+  // range it handles (it crashes on textures shrunk to less than about half).
+  SDL_Texture* TextureFor(const Bitmap& bitmap, int level);
 
   SDL_Renderer* renderer_;
   std::unordered_map<const Bitmap*, CachedTexture> textures_;

@@ -30,7 +30,8 @@ void SceneNode::PropagateActivation(bool nowActive) {
   components.reserve(components_.size());
   for (auto& c : components_) components.push_back(c.get());
   for (Component* c : components) {
-    if (!c->IsAlive() || activeSelf_ != nowActive) continue;
+    // A hook may have switched this node again; the later switch has done its own work then.
+    if (!c->IsAlive() || ActiveInHierarchy() != nowActive) continue;
     if (nowActive) {
       if (!scene_->Building()) c->RunAwake();
       c->RunEnable();

@@ -2,7 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
+
 #include "engine/app/log.h"
+#include "engine/assets/resources.h"
 
 namespace engine {
 namespace {
@@ -271,6 +275,33 @@ std::shared_ptr<Template> Template::Capture(const SceneNode& root) {
     return json{{"$ref", t->external_.size() - 1}};
   };
   t->root_ = CaptureNode(root, ctx);
+  return t;
+}
+
+std::span<const std::string_view> Template::Extensions() {
+  static constexpr std::array<std::string_view, 1> kExtensions{".json"};
+  return kExtensions;
+}
+
+std::shared_ptr<Template> Template::Decode(const AssetFile& file, std::string& error) {
+  json j = json::parse(file.Text(), nullptr, false);
+  if (j.is_discarded()) {
+    error = fmt::format("{}: not valid JSON", file.name);
+    return nullptr;
+  }
+  // Templates being read right now, so one that includes itself fails instead of recursing.
+  static std::vector<std::string> reading;
+  reading.push_back(file.name);
+  auto nested = [&](const std::string& path, std::string& reason) -> std::shared_ptr<const Template> {
+    std::string asJson = path + ".json";
+    if (std::find(reading.begin(), reading.end(), asJson) != reading.end()) {
+      reason = fmt::format("template '{}' includes itself", path);
+      return nullptr;
+    }
+    return Resources::Load<Template>(path);
+  };
+  auto t = Parse(j, file.name, error, nested);
+  reading.pop_back();
   return t;
 }
 

@@ -13,9 +13,12 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
 
@@ -46,7 +49,8 @@ struct TemplateNode {
   std::shared_ptr<const Template> nested;
 };
 
-class Template {
+// Loaded by asset path like any packaged resource: Resources::Load<Template>("UIPrefabs/UI Root").
+class Template : public Asset {
  public:
   // Finds a nested template by asset path; empty when there is none.
   using NestedLoader = std::function<std::shared_ptr<const Template>(const std::string& path, std::string& error)>;
@@ -56,6 +60,10 @@ class Template {
                                          const NestedLoader& loadNested = {});
   // Describes a live node tree so it can be cloned; references to nodes outside it stay as they are.
   static std::shared_ptr<Template> Capture(const SceneNode& root);
+
+  // As a packaged resource: a .json file whose nested templates load through Resources.
+  static std::span<const std::string_view> Extensions();
+  static std::shared_ptr<Template> Decode(const AssetFile& file, std::string& error);
 
   // Builds live nodes under `parent` (a root node when null). Awake and OnEnable run once the whole
   // tree exists, in tree order.

@@ -104,7 +104,10 @@ TEST_F(LifecycleTest, DestroyEmptiesRefsAtOnceAndFreesAtFrameEnd) {
 TEST_F(LifecycleTest, DestroyedDuringUpdateIsNotUpdatedThatFrame) {
   SceneNode& a = scene.CreateNode("a");
   SceneNode& b = scene.CreateNode("b");
-  Add(a, "a").onUpdate = [&](Recorder&) { scene.Destroy(b); };
+  Ref<SceneNode> bRef(&b);
+  Add(a, "a").onUpdate = [&](Recorder&) {
+    if (bRef) scene.Destroy(*bRef);
+  };
   Add(b, "b");
   Frame();
   Take();
@@ -120,6 +123,7 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     if (!added) Add(self.Node().CreateChild("late"), "late");
     added = true;
   };
+  Take();
   Frame();
   EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "a.Update", "late.Awake", "late.OnEnable", "a.LateUpdate"}));
   Frame();

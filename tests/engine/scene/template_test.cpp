@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/app/log.h"
+#include "engine/assets/resources.h"
 #include "engine/scene/template.h"
 
 namespace {
@@ -126,6 +128,31 @@ TEST(TemplateTest, CloningALiveNodeCopiesStateAndKeepsOutsideReferences) {
   EXPECT_EQ(copy.GetComponent<Label>()->text, "live");
   EXPECT_EQ(copy.GetComponent<Label>()->target.Get(), copy.Child(1));
   EXPECT_EQ(copy.Child(0)->GetComponent<Label>()->target.Get(), &outside);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TemplateAssetTest, LoadsNestedTemplatesThroughResourcesAndRefusesSelfInclusion) {
+  auto source = std::make_shared<engine::MemorySource>();
+  source->Add("UIPrefabs/Button.json", std::string_view(R"({"name": "Button", "children": [{"name": "Label"}]})"));
+  source->Add("UIPrefabs/Page.json", std::string_view(R"({"name": "Page", "children": [{"template": "UIPrefabs/Button"}]})"));
+  source->Add("UIPrefabs/Loop.json", std::string_view(R"({"children": [{"template": "UIPrefabs/Loop"}]})"));
+  source->Add("UIPrefabs/Broken.json", std::string_view(R"({"name": )"));
+  engine::Resources::SetSource(source);
+
+  auto page = engine::Resources::Load<Template>("UIPrefabs/Page");
+  ASSERT_TRUE(page);
+  Scene scene;
+  EXPECT_TRUE(page->Instantiate(nullptr, scene).Find("Button/Label"));
+
+  engine::LogCapture log;
+  EXPECT_FALSE(engine::Resources::Load<Template>("UIPrefabs/Loop"));
+  EXPECT_TRUE(log.ContainsAnywhere("includes itself"));
+  EXPECT_FALSE(engine::Resources::Load<Template>("UIPrefabs/Broken"));
+  EXPECT_TRUE(log.ContainsAnywhere("UIPrefabs/Broken.json"));
+  engine::Resources::SetSource(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+#include "app/app_init.h"
+
+#include "app/corvel_stopwatch.h"
+#include "engine/app/application.h"
+#include "engine/app/log.h"
+#include "engine/scene/component_registry.h"
+#include "engine/task/scheduler.h"
+
+namespace plumora {
+
+using engine::Task;
+namespace Wait = engine::Wait;
+
+void AppInit::Register() {
+  engine::ComponentRegistry::Global().Register<AppInit>("AppInit", [](engine::ComponentBinder<AppInit>& b) {
+    b.Field("targetFrameRate", &AppInit::targetFrameRate)
+        .Field("softLoadingObj", &AppInit::softLoadingObj)
+        .Field("delay", &AppInit::delay);
+  });
+}
+
+void AppInit::Start() { engine::TaskScheduler::Current().Start(StartRoutine(), this); }
+
+Task<> AppInit::RegisterNormalMethod(std::function<void()> method, bool enableDealy, bool enableStopWatch,
+                                     std::string debugMethodName) {
+  if (enableStopWatch) CorvelStopwatch::Start();
+  if (enableDealy) co_await Wait::Seconds(delay);
+  if (method) method();
+  if (enableStopWatch) CorvelStopwatch::End(debugMethodName);
+}
+
+Task<> AppInit::RegisterCorotinueMethod(std::function<Task<>()> method, bool enableDealy, bool enableStopWatch,
+                                        std::string debugMethodName) {
+  if (enableStopWatch) CorvelStopwatch::Start();
+  if (enableDealy) co_await Wait::Seconds(delay);
+  if (method) co_await method();
+  if (enableStopWatch) CorvelStopwatch::End(debugMethodName);
+}
+
+// The managers of each step join here as they are built; a step whose managers do not exist yet
+// keeps its wait, so the timing of the whole routine stays what the players will see.
+Task<> AppInit::StartRoutine() {
+  // 1. Players never see a terminal; PLUMORA_LOG brings the log back for diagnosis.
+  engine::Log::SetEnabled(false);
+  co_await Wait::Frames(1);
+
+  // 2-3. Configuration and the managers.
+  co_await Wait::Frames(1);
+
+  // 4. Frame rate and sound settings.
+  engine::Application::SetTargetFrameRate(targetFrameRate);
+  co_await Wait::Frames(1);
+
+  // 5. Game-day checks and the window manager.
+  co_await Wait::Seconds(delay);
+
+  // 6-8. Window preloads.
+  co_await Wait::Seconds(delay);
+  co_await Wait::Seconds(delay);
+  co_await Wait::Seconds(delay);
+
+  // 9. The main menu.
+  bool menuShown = false;  // the main menu's window is not built yet
+  co_await Wait::Frames(1);
+
+  // 10. The cover goes once there is a menu under it; until then it stays rather than leave the
+  // player in front of an empty screen.
+  if (menuShown && softLoadingObj) softLoadingObj->SetActive(false);
+  finished_ = true;
+}
+
+}  // namespace plumora

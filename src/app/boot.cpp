@@ -1,0 +1,36 @@
+#include "app/boot.h"
+
+#include <fmt/format.h>
+
+#include "app/app_init.h"
+#include "app/cover_loading_dots.h"
+#include "engine/assets/resources.h"
+#include "engine/scene/template.h"
+
+namespace plumora {
+namespace {
+
+// Game components that templates may name.
+void RegisterGameComponents() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  AppInit::Register();
+  CoverLoadingDots::Register();
+}
+
+}  // namespace
+
+bool BootGame(engine::Engine& engine, std::string& error) {
+  RegisterGameComponents();
+  auto scene = engine::Resources::Load<engine::Template>(kMainScenePath);
+  if (!scene) {
+    error = fmt::format("the game's scene '{}' could not be loaded from {}", kMainScenePath,
+                        engine::Resources::Root().string());
+    return false;
+  }
+  scene->Instantiate(nullptr, engine.GetScene());
+  return true;
+}
+
+}  // namespace plumora

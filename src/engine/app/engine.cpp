@@ -1,0 +1,227 @@
+#include "engine/app/engine.h"
+
+#include <SDL.h>
+
+#include <thread>
+
+#include "engine/app/application.h"
+#include "engine/app/log.h"
+#include "engine/assets/resources.h"
+#include "engine/core/time.h"
+#include "engine/gui/event_system.h"
+#include "engine/gui/gui_components.h"
+#include "engine/gui/input.h"
+#include "engine/gui/scene_drawer.h"
+#include "engine/platform/data_directory.h"
+#include "engine/render/renderer_factory.h"
+#include "engine/render/window_renderer.h"
+#include "engine/store/player_prefs.h"
+#include "engine/task/scheduler.h"
+#include "engine/tween/tween_manager.h"
+
+namespace engine {
+namespace {
+Engine*& CurrentEngine() {
+  static Engine* engine = nullptr;
+  return engine;
+}
+}  // namespace
+
+Engine::Engine(EngineSetup setup)
+    : setup_(std::move(setup)) {
+  CurrentEngine() = this;
+  Scene::SetCurrent(&scene_);
+  Time::Reset();
+  Application::state() = {};
+  Application::state().headless = setup_.options.headless;
+}
+
+Engine::~Engine() {
+  Shutdown();
+  if (CurrentEngine() == this) CurrentEngine() = nullptr;
+}
+
+Engine* Engine::Current() { return CurrentEngine(); }
+
+bool Engine::Start(std::string& error) {
+  RegisterGuiComponents();
+  const LaunchOptions& o = setup_.options;
+
+  if (setup_.memoryStore) {
+    PlayerPrefs::Install(nullptr);
+  } else {
+    std::optional<std::filesystem::path> dir;
+    if (o.dataDir) dir = std::filesystem::path(*o.dataDir);
+    auto data = DataDirectory(dir, error);
+    if (!data) return false;
+    Application::state().dataPath = *data;
+    PlayerPrefs::OpenFile(*data / PlayerPrefs::kFileName);
+  }
+
+  RendererKind kind = o.headless ? RendererKind::Null : RendererKind::Window;
+  renderer_ = CreateRenderer(kind, o.windowWidth, o.windowHeight, "Plumora", &error);
+  if (!renderer_) return false;
+  if (!o.headless) {
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+      error = std::string("SDL could not start its event loop: ") + SDL_GetError();
+      return false;
+    }
+    sdlStarted_ = true;
+  }
+  Screen::SetSize(renderer_->Width(), renderer_->Height());
+  lastFrameTicks_ = SDL_GetPerformanceCounter();
+  running_ = true;
+  return true;
+}
+
+void Engine::Run() {
+  const std::optional<int>& frames = setup_.options.frames;
+  while (running_ && !Application::QuitRequested() && (!frames || framesRun_ < *frames)) {
+    uint64_t start = SDL_GetPerformanceCounter();
+    RunFrame();
+    if (!setup_.options.headless) Pace(start);
+  }
+  if (running_) BroadcastQuit();
+}
+
+void Engine::BroadcastQuit() {
+  // A phone app is sent to the background before it is killed; a desktop game that closes gets the
+  // same chance to save.
+  SendApplicationPause(true);
+  scene_.BroadcastApplicationQuit();
+  running_ = false;
+}
+
+void Engine::RunFrame() {
+  float delta = setup_.fixedDelta;
+  if (!setup_.options.headless) {
+    uint64_t now = SDL_GetPerformanceCounter();
+    delta = static_cast<float>(static_cast<double>(now - lastFrameTicks_) / SDL_GetPerformanceFrequency());
+    lastFrameTicks_ = now;
+    // A frame that stalled (a dragged window, a breakpoint) must not fling the game forward.
+    if (delta > 0.1f) delta = 0.1f;
+  }
+  Time::BeginFrame(delta);
+  Input::BeginFrame();
+  if (!setup_.options.headless) PollEvents();
+  EventSystem::Current().Process();
+
+  scene_.RunUpdate();
+  tasks_.ResumeFrame();
+  tweens_.Update(Time::deltaTime(), Time::unscaledDeltaTime());
+  scene_.RunLateUpdate();
+  Resources::PollAsync();
+  Render(*renderer_);
+  tasks_.ResumeEndOfFrame();
+  scene_.FreeDestroyed();
+  ++framesRun_;
+}
+
+void Engine::Render(Renderer& target) {
+  DrawScene(scene_, target);
+}
+
+bool Engine::Screenshot(const std::string& path, std::string& error) {
+  int w = renderer_->Width() > 0 ? renderer_->Width() : setup_.options.windowWidth;
+  int h = renderer_->Height() > 0 ? renderer_->Height() : setup_.options.windowHeight;
+  auto offscreen = CreateRenderer(RendererKind::Offscreen, w, h, "", &error);
+  if (!offscreen) return false;
+  Render(*offscreen);
+  auto pixels = offscreen->ReadPixels();
+  if (!pixels) {
+    error = "the offscreen renderer kept no pixels";
+    return false;
+  }
+  return WritePng(*pixels, path, &error);
+}
+
+void Engine::SendApplicationPause(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  scene_.BroadcastApplicationPause(paused);
+}
+
+void Engine::PollEvents() {
+  auto* window = dynamic_cast<WindowRenderer*>(renderer_.get());
+  Vector2 scale = window ? window->PixelsPerPoint() : Vector2{1, 1};
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        BroadcastQuit();
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+            SendApplicationPause(true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED:
+            SendApplicationPause(false);
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Screen::SetSize(renderer_->Width(), renderer_->Height());
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          Input::PointerDown(0, ScreenPoint(e.button.x * scale.x, e.button.y * scale.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          Input::PointerUp(0, ScreenPoint(e.button.x * scale.x, e.button.y * scale.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          Input::PointerMove(0, ScreenPoint(e.motion.x * scale.x, e.motion.y * scale.y));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        // Fingers after the mouse: touch ids start at 1 so the mouse keeps finger 0.
+        int finger = 1 + static_cast<int>(e.tfinger.fingerId % 16);
+        Vector2 p = ScreenPoint(e.tfinger.x * renderer_->Width(), e.tfinger.y * renderer_->Height());
+        if (e.type == SDL_FINGERDOWN) Input::PointerDown(finger, p);
+        if (e.type == SDL_FINGERUP) Input::PointerUp(finger, p);
+        if (e.type == SDL_FINGERMOTION) Input::PointerMove(finger, p);
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (!e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) Input::KeyDown(KeyCode::Escape);
+        break;
+      case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_ESCAPE) Input::KeyUp(KeyCode::Escape);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+Vector2 Engine::ScreenPoint(float x, float yFromTop) const {
+  // Screen points, as the game sees them, start at the bottom-left corner.
+  return {x, static_cast<float>(renderer_->Height()) - yFromTop};
+}
+
+void Engine::Pace(uint64_t frameStartTicks) {
+  int fps = Application::targetFrameRate();
+  if (fps <= 0) return;
+  double budget = 1.0 / fps;
+  double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStartTicks) / SDL_GetPerformanceFrequency();
+  if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
+}
+
+void Engine::Shutdown() {
+  // The scene goes first: its components may still talk to the scheduler, tweens and store.
+  while (!scene_.Roots().empty()) scene_.Destroy(*scene_.Roots().back());
+  scene_.FreeDestroyed();
+  renderer_.reset();
+  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  sdlStarted_ = false;
+}
+
+}  // namespace engine

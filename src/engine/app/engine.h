@@ -1,0 +1,74 @@
+#pragma once
+// The Engine owns one running game: the scene, the task scheduler, the tweens, the renderer and the
+// frame loop. In a window it paces itself to the target frame rate and reads the OS's events; in
+// headless mode every frame lasts exactly 1/60 s, so a run is repeatable.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/app/command_line.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
+#include "engine/task/scheduler.h"
+#include "engine/tween/tween_manager.h"
+
+namespace engine {
+
+struct EngineSetup {
+  LaunchOptions options;
+  // Keep player data in memory only (the harness); otherwise a SQLite file in the data folder.
+  bool memoryStore = false;
+  // Seconds per headless frame.
+  float fixedDelta = 1.0f / 60.0f;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineSetup setup);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Opens the window (or not), the renderer and the player data. False with `error` on failure.
+  bool Start(std::string& error);
+  // Runs frames until the window closes, the game quits or the requested frame count is reached.
+  void Run();
+  // One whole frame.
+  void RunFrame();
+
+  // Draws the current scene offscreen at the window size and writes a PNG.
+  bool Screenshot(const std::string& path, std::string& error);
+
+  Scene& GetScene() { return scene_; }
+  Renderer& GetRenderer() { return *renderer_; }
+  const EngineSetup& Setup() const { return setup_; }
+  int64_t FramesRun() const { return framesRun_; }
+  // Raises the pause callback as a phone does when the app goes to the background.
+  void SendApplicationPause(bool paused);
+
+  static Engine* Current();
+
+ private:
+  void PollEvents();
+  void BroadcastQuit();
+  Vector2 ScreenPoint(float x, float yFromTop) const;
+  void Render(Renderer& target);
+  void Pace(uint64_t frameStartTicks);
+  void Shutdown();
+
+  EngineSetup setup_;
+  TaskScheduler tasks_;
+  TaskScheduler::Scope tasksScope_{tasks_};
+  TweenManager tweens_;
+  TweenManager::Scope tweensScope_{tweens_};
+  Scene scene_;
+  std::unique_ptr<Renderer> renderer_;
+  bool sdlStarted_ = false;
+  bool running_ = false;
+  bool paused_ = false;
+  int64_t framesRun_ = 0;
+  uint64_t lastFrameTicks_ = 0;
+};
+
+}  // namespace engine
