@@ -87,6 +87,12 @@ void Log::SetEnabled(bool enabled) {
   }
 }
 
+bool Log::Enabled() {
+  State& state = GetState();
+  std::lock_guard lock(state.mutex);
+  return state.enabled;
+}
+
 Log::Sink Log::SetSink(Sink sink) {
   State& state = GetState();
   std::lock_guard lock(state.mutex);

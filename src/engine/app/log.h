@@ -47,6 +47,8 @@ class Log {
   // Switches stderr output on or off (on until the first call). PLUMORA_LOG is read again here,
   // so a variable set after start-up takes effect at the next switch.
   static void SetEnabled(bool enabled);
+  // Whether SetEnabled last switched output on (PLUMORA_LOG may still show messages when off).
+  static bool Enabled();
   // Installs the sink that sees every message (an empty function removes it); returns the previous.
   static Sink SetSink(Sink sink);
 };

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "app/app_init.h"
+#include "engine/app/application.h"
+#include "engine/app/log.h"
+#include "engine/core/time.h"
+#include "support/harness.h"
+
+namespace plumora {
+namespace {
+
+using testing::GameHarness;
+
+AppInit& FindAppInit(GameHarness& game) {
+  auto* init = game.Scene().FindObjectOfType<AppInit>();
+  EXPECT_TRUE(init);
+  return *init;
+}
+
+TEST(AppInitTest, RoutineWaitsItsStepsAndKeepsTheCoverUntilThereIsAMenu) {
+  GameHarness game;
+  AppInit& init = FindAppInit(game);
+  init.targetFrameRate = 45;  // as a value authored in the scene would
+  engine::SceneNode* cover = init.softLoadingObj.Get();
+  ASSERT_TRUE(cover);
+  EXPECT_EQ(cover->Name(), "softLoadingObj");
+
+  // Four one-frame waits and four waits of 0.2 s: the routine cannot end before 0.8 s of game time.
+  game.RunUntil([&] { return engine::Time::time() >= 0.79f; }, 2);
+  EXPECT_FALSE(init.Finished());
+  EXPECT_EQ(engine::Application::targetFrameRate(), 45);
+  EXPECT_TRUE(game.RunUntil([&] { return init.Finished(); }, 0.2f));
+  EXPECT_TRUE(cover->ActiveInHierarchy());
+}
+
+TEST(AppInitTest, SwitchesTheLogOffAsItsFirstStep) {
+  engine::Log::SetEnabled(true);
+  GameHarness game;
+  game.RunFrames(1);
+  EXPECT_FALSE(engine::Log::Enabled());
+  engine::Log::SetEnabled(true);
+}
+
+TEST(AppInitTest, StepWrappersTimeAndDelayTheirStep) {
+  GameHarness game({.bootGame = false});
+  auto& node = game.Scene().CreateNode("init");
+  AppInit& init = node.AddComponent<AppInit>();
+  engine::LogCapture log;
+  int calls = 0;
+  engine::TaskScheduler::Current().Start(init.RegisterNormalMethod([&] { ++calls; }, true, true, "step"));
+  EXPECT_EQ(calls, 0);  // the 0.2 s delay comes first
+  game.RunSeconds(0.25f);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "----------step"));
+
+  bool inner = false;
+  engine::TaskScheduler::Current().Start(init.RegisterCorotinueMethod(
+      [&]() -> engine::Task<> {
+        co_await engine::Wait::Frames(2);
+        inner = true;
+      },
+      false, false, "co"));
+  game.RunFrames(1);
+  EXPECT_FALSE(inner);
+  game.RunFrames(2);
+  EXPECT_TRUE(inner);
+}
+
+}  // namespace
+}  // namespace plumora
