@@ -45,7 +45,7 @@ void RegisterAll(ComponentRegistry& r) {
   r.Register<Image>("Image", [](ComponentBinder<Image>& b) {
     GraphicFields(b);
     b.Property<std::string>("sprite", &Image::SpriteReference, &Image::SetSpritePath)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillAmount", &Image::fillAmount)
         .Field("fillOrigin", &Image::fillOrigin)

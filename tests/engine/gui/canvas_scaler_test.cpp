@@ -1,0 +1,70 @@
+// The root canvas on screens of several shapes: its size in canvas units, and how canvas units,
+// world units and screen pixels line up.
+#include "engine/gui/camera.h"
+#include "gui_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+using CanvasScalerTest = GuiFixture;
+
+struct ScreenCase {
+  const char* what;
+  int width, height;
+  float match;
+  float scale;        // screen pixels per canvas unit
+  Vector2 canvasSize;  // in canvas units
+};
+
+TEST_F(CanvasScalerTest, ScalerFitsTheReferenceResolutionToTheScreen) {
+  const ScreenCase cases[] = {
+      {"half-size portrait", 540, 960, 1, 0.5f, {1080, 1920}},
+      {"landscape desktop window, matching height", 1920, 1080, 1, 0.5625f, {3413.333f, 1920}},
+      {"landscape desktop window, matching width", 1920, 1080, 0, 1.7778f, {1080, 607.5f}},
+      {"tall phone, matching width", 1080, 2340, 0, 1, {1080, 2340}},
+      {"twice as wide, half as high, halfway", 2160, 960, 0.5f, 1, {2160, 960}},
+  };
+  auto& scaler = *canvasNode->GetComponent<CanvasScaler>();
+  for (const ScreenCase& c : cases) {
+    Screen::SetSize(c.width, c.height);
+    scaler.matchWidthOrHeight = c.match;
+    canvas->ApplyScreenLayout();
+    EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-3) << c.what;
+    EXPECT_NEAR(canvasNode->RectSize().x, c.canvasSize.x, 0.05f) << c.what;
+    EXPECT_NEAR(canvasNode->RectSize().y, c.canvasSize.y, 0.05f) << c.what;
+    // Whatever the screen, the canvas height is the camera's 10 world units, centred on the origin.
+    Vector2 corners[4];
+    canvasNode->WorldCorners(corners);
+    EXPECT_NEAR(corners[0].y, -5, 1e-4) << c.what;
+    EXPECT_NEAR(corners[2].y, 5, 1e-4) << c.what;
+    EXPECT_NEAR(corners[0].x, -corners[2].x, 1e-4) << c.what;
+  }
+}
+
+TEST_F(CanvasScalerTest, CanvasUnitsWorldUnitsAndScreenPixelsAgree) {
+  SceneNode& cameraNode = scene.CreateNode("Main Camera");
+  cameraNode.SetTag("MainCamera");
+  Camera& camera = cameraNode.AddComponent<Camera>();
+  ASSERT_EQ(Camera::Main(), &camera);
+
+  // 1920 canvas units are 10 world units: 192 units per world unit.
+  SceneNode& piece = Box(*canvasNode, "piece", {192, -384}, {90, 90});
+  EXPECT_NEAR(piece.Position().x, 1, 1e-4);
+  EXPECT_NEAR(piece.Position().y, -2, 1e-4);
+  Vector2 screen = camera.WorldToScreenPoint(piece.Position().xy());
+  EXPECT_NEAR(screen.x, 270 + 96, 1e-3);
+  EXPECT_NEAR(screen.y, 480 - 192, 1e-3);
+  Vector2 back = camera.ScreenToWorldPoint(screen);
+  EXPECT_NEAR(back.x, 1, 1e-4);
+  EXPECT_NEAR(back.y, -2, 1e-4);
+  EXPECT_EQ(Camera::ScreenToOutputPixel({10, 900}, Screen::Size()), (Vector2{10, 60}));
+
+  // A camera that moves takes the canvas with it, once the frame lays the canvas out again.
+  cameraNode.SetPosition({3, 0, -10});
+  Canvas::ApplyScreenLayoutToAll();
+  EXPECT_NEAR(piece.Position().x, 4, 1e-4);
+  EXPECT_NEAR(camera.WorldToScreenPoint(piece.Position().xy()).x, 270 + 96, 1e-3);
+}
+
+}  // namespace
+}  // namespace engine::testing

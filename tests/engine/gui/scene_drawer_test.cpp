@@ -1,0 +1,116 @@
+// A small interface drawn through the offscreen software renderer, checked pixel by pixel at a few
+// spots: the camera's background, a plain image, a faded group, a mask, a sprite and a label.
+#include <memory>
+
+#include "engine/gui/camera.h"
+#include "engine/gui/canvas_group.h"
+#include "engine/gui/mask.h"
+#include "engine/gui/scene_drawer.h"
+#include "engine/gui/text.h"
+#include "engine/render/software_renderer.h"
+#include "gui_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class SceneDrawerTest : public GuiFixture {
+ protected:
+  void SetUp() override {
+    GuiFixture::SetUp();
+    // A tenth of the reference resolution: one output pixel is ten canvas units.
+    Screen::SetSize(108, 192);
+    canvas->ApplyScreenLayout();
+    std::string error;
+    renderer = SoftwareRenderer::Create(108, 192, &error);
+    ASSERT_TRUE(renderer) << error;
+    Camera& camera = scene.CreateNode("Main Camera").AddComponent<Camera>();
+    camera.backgroundColor = Color::FromRgba8(20, 40, 60);
+  }
+
+  std::shared_ptr<Bitmap> Draw() {
+    DrawScene(scene, *renderer);
+    auto frame = renderer->ReadPixels();
+    EXPECT_TRUE(frame);
+    return frame;
+  }
+  static Rgb At(const Bitmap& b, int x, int y) {
+    const uint8_t* p = b.Pixel(x, y);
+    return {p[0], p[1], p[2]};
+  }
+  static void ExpectNear(Rgb actual, Rgb expected, const char* where, int tolerance = 6) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance) << where;
+    EXPECT_NEAR(actual.g, expected.g, tolerance) << where;
+    EXPECT_NEAR(actual.b, expected.b, tolerance) << where;
+  }
+
+  std::unique_ptr<SoftwareRenderer> renderer;
+};
+
+TEST_F(SceneDrawerTest, DrawsImagesGroupsMasksSpritesAndText) {
+  // Top-left quarter of the screen: red, with a white label on it.
+  Image& red = ImageBox(*canvasNode, "red", {-270, 480}, {540, 960}, Color::FromRgba8(255, 0, 0));
+  Text& label = red.Node().CreateChild("label").AddComponent<Text>();
+  label.Node().SetSizeDelta({540, 400});
+  label.SetText("HI");
+  label.fontSize = 250;
+  label.fontStyle = FontStyle::Bold;
+  label.alignment = TextAnchor::MiddleCenter;
+
+  // Bottom-right quarter: white at half alpha through a group.
+  SceneNode& faded = Box(*canvasNode, "faded", {270, -480}, {540, 960});
+  faded.AddComponent<CanvasGroup>().alpha = 0.5f;
+  ImageBox(faded, "white", {}, {540, 960}, Color::White());
+
+  // Bottom-left quarter: a green bar cut by a mask to the quarter's left half.
+  SceneNode& mask = Box(*canvasNode, "mask", {-405, -480}, {270, 960});
+  mask.AddComponent<RectMask2D>();
+  ImageBox(mask, "green", {135, 0}, {540, 200}, Color::FromRgba8(0, 255, 0));
+
+  // Top-right quarter: a sprite whose left half is blue and right half yellow.
+  auto bitmap = std::make_shared<Bitmap>(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      uint8_t* p = bitmap->Pixel(x, y);
+      p[0] = p[1] = x < 4 ? 0 : 255;
+      p[2] = x < 4 ? 255 : 0;
+      p[3] = 255;
+    }
+  ImageBox(*canvasNode, "sprite", {270, 480}, {540, 960}).SetSprite(Sprite::FromBitmap(bitmap));
+
+  auto frame = Draw();
+  ASSERT_TRUE(frame);
+  const Bitmap& f = *frame;
+  ExpectNear(At(f, 5, 5), {255, 0, 0}, "red corner, away from the label");
+  ExpectNear(At(f, 80, 140), {138, 148, 158}, "white at half alpha over the background");
+  ExpectNear(At(f, 10, 144), {0, 255, 0}, "green inside its mask");
+  ExpectNear(At(f, 40, 144), {20, 40, 60}, "green cut off by its mask");
+  ExpectNear(At(f, 10, 120), {20, 40, 60}, "mask leaves the rest of its rect alone");
+  ExpectNear(At(f, 54 + 13, 48), {0, 0, 255}, "left half of the sprite", 12);
+  ExpectNear(At(f, 54 + 40, 48), {255, 255, 0}, "right half of the sprite", 12);
+
+  // The label turns some pixels of its box white, and none outside it.
+  int whiteInBox = 0, whiteOutside = 0;
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 54; ++x) {
+      Rgb p = At(f, x, y);
+      bool white = p.g > 200 && p.b > 200;
+      bool inBox = y >= 28 && y < 68;
+      (inBox ? whiteInBox : whiteOutside) += white;
+    }
+  EXPECT_GT(whiteInBox, 20);
+  EXPECT_EQ(whiteOutside, 0);
+
+  // Fading the group to nothing and hiding the red image leave the background.
+  faded.GetComponent<CanvasGroup>()->alpha = 0;
+  red.Node().SetActive(false);
+  frame = Draw();
+  ExpectNear(At(*frame, 80, 140), {20, 40, 60}, "fully faded group");
+  ExpectNear(At(*frame, 5, 5), {20, 40, 60}, "inactive image");
+}
+
+}  // namespace
+}  // namespace engine::testing
