@@ -4,10 +4,11 @@
 // so they are not in the number.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,18 +24,24 @@ std::string Executable() {
   return exe ? exe : PLUMORA_EXE_DEFAULT;
 }
 
-// Runs the game headless for `frames` frames; the child's peak resident memory in kB.
+// Runs the game headless for `frames` frames; its peak resident memory in kB. The game runs under
+// /usr/bin/time, which forks it afresh: a process spawned straight from this one would count the
+// benchmark's own memory in its peak.
 long RunGame(int frames) {
   std::string exe = Executable();
   std::string frameText = std::to_string(frames);
-  std::vector<char*> argv = {exe.data(), const_cast<char*>("--headless"), const_cast<char*>("--frames"),
-                             frameText.data(), nullptr};
+  std::string report = (std::filesystem::temp_directory_path() / "plumora_bench_peak.txt").string();
+  std::vector<char*> argv = {const_cast<char*>("/usr/bin/time"), const_cast<char*>("-f"), const_cast<char*>("%M"),
+                             const_cast<char*>("-o"), report.data(), exe.data(), const_cast<char*>("--headless"),
+                             const_cast<char*>("--frames"), frameText.data(), nullptr};
   pid_t pid;
-  if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
   int status = 0;
-  struct rusage usage {};
-  wait4(pid, &status, 0, &usage);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  long peak = -1;
+  std::ifstream(report) >> peak;
+  return peak;
 }
 
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
