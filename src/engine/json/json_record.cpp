@@ -6,9 +6,10 @@ namespace engine {
 
 std::optional<JsonTree> ParseJsonTree(std::string_view text, std::string& error) {
   // Without exceptions the parser only says "discarded"; the exception carries the position.
+  // Not only parse_error: a number too large for its type ends the parse with out_of_range.
   try {
     return JsonTree::parse(text.begin(), text.end());
-  } catch (const JsonTree::parse_error& e) {
+  } catch (const JsonTree::exception& e) {
     error = e.what();
     return std::nullopt;
   }

@@ -49,27 +49,28 @@ std::optional<int> Digits(std::string_view text, size_t at, size_t count) {
 
 void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
-  bool ascii = true;
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
+  // Member names and most texts are plain ASCII: copy the runs between escapes in one go.
+  const size_t start = out.size();
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
-      ascii = false;
+      out.resize(start);
+      run = text.size();
+      // The decoder turns every malformed byte into U+FFFD, which is what keeps the record valid.
+      for (char32_t cp : DecodeUtf8(text)) {
+        if (cp < 0x80 && NeedsEscape(static_cast<unsigned char>(cp))) AppendEscaped(out, static_cast<unsigned char>(cp));
+        else AppendUtf8(out, cp);
+      }
       break;
     }
-  }
-  if (ascii) {
-    for (char ch : text) {
-      const auto c = static_cast<unsigned char>(ch);
-      if (NeedsEscape(c)) AppendEscaped(out, c);
-      else out += ch;
-    }
-  } else {
-    // The decoder turns every malformed byte into U+FFFD, which is what keeps the record valid.
-    for (char32_t cp : DecodeUtf8(text)) {
-      if (cp < 0x80 && NeedsEscape(static_cast<unsigned char>(cp))) AppendEscaped(out, static_cast<unsigned char>(cp));
-      else AppendUtf8(out, cp);
+    if (NeedsEscape(c)) {
+      out.append(text, run, i - run);
+      AppendEscaped(out, c);
+      run = i + 1;
     }
   }
+  if (run < text.size()) out.append(text, run, text.size() - run);
   out += '"';
 }
 

@@ -189,6 +189,8 @@ TEST(JsonRecordTest, WrongShapesAreUnreadableWithThePathOfTheMember) {
   } cases[] = {
       {"{\"count\":", "not JSON"},
       {"{\"count\":1} trailing", "not JSON"},
+      {R"({"ratio":1e39})", "not JSON: [json.exception.out_of_range.406] number overflow"},  // beyond any float
+      {R"({"count":3333333333333333333333333333333333333333})", "not JSON"},
       {"\"a text\"", "$: expected an object, found string"},
       {"[1,2]", "$: expected an object, found array"},
       {R"({"count":"7"})", "$.count: expected a whole number, found string"},
