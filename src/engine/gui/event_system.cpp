@@ -156,7 +156,10 @@ void EventSystem::Dispatch(Scene& scene, const PointerInput& input) {
       break;
     }
     case PointerAction::Up: {
-      if (!pointer.down) break;
+      if (!pointer.down) {
+        if (input.fingerId != 0) pointers_.erase(it);
+        return;
+      }
       if (d.delta != Vector2{}) ProcessDrag(d);
       SceneNode* hit = HitNode(scene, d.position);
       d.pointerCurrentRaycast = hit;

@@ -72,7 +72,22 @@ std::shared_ptr<Sprite> SpriteResolver::Resolve(const std::string& reference) {
     auto it = s.live.find(id);
     return it == s.live.end() ? nullptr : it->second.sprite.lock();
   }
-  return s.lookup ? s.lookup(reference) : FromResources(reference);
+  if (s.lookup) return s.lookup(reference);
+  // While any image still shows the sprite of a path, a clone gets that very sprite instead of
+  // decoding the picture again.
+  static std::map<std::string, std::weak_ptr<Sprite>, std::less<>> shown;
+  static const AssetSource* source = nullptr;
+  if (source != &Resources::Source()) {
+    shown.clear();
+    source = &Resources::Source();
+  }
+  if (auto it = shown.find(reference); it != shown.end()) {
+    if (auto sprite = it->second.lock()) return sprite;
+    shown.erase(it);
+  }
+  auto sprite = FromResources(reference);
+  if (sprite) shown[reference] = sprite;
+  return sprite;
 }
 
 std::string SpriteResolver::LiveHandle(const std::shared_ptr<Sprite>& sprite) {

@@ -130,9 +130,12 @@ TEST_F(GuiComponentsTest, SpritePathsFindAtlasesAndSinglePictures) {
   ASSERT_TRUE(image.sprite());
   EXPECT_EQ(image.sprite()->Size(), (Vector2{54, 96}));
 
-  // The atlas is read once however many images use it.
+  // The atlas is read once however many images use it, and a picture on screen is not read again
+  // for its clones.
+  Image& other = scene.CreateNode("img2").AddComponent<Image>();
   int reads = source->ReadCount();
-  for (int i = 0; i < 5; ++i) image.SetSpritePath("Atlas/Item/金砖2");
+  for (int i = 0; i < 5; ++i) other.SetSpritePath("Atlas/Item/金砖2");
+  for (int i = 0; i < 5; ++i) Instantiate(node, nullptr);
   EXPECT_EQ(source->ReadCount(), reads);
 }
 
