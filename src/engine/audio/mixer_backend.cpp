@@ -1,0 +1,189 @@
+#include "engine/audio/mixer_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "engine/app/log.h"
+#include "engine/assets/audio_clip.h"
+
+namespace engine {
+namespace {
+
+// Our clips are 44.1 kHz; asking the device for the same rate spares the mixer a resampling. A
+// 1024-frame buffer (23 ms) keeps effects in step with the merges that start them.
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kBufferFrames = 1024;
+// Music and a handful of overlapping effects; more are added when all are busy.
+constexpr int kFirstChannels = 16;
+
+bool OpenDevice(std::string& reason) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    reason = SDL_GetError();
+    return false;
+  }
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
+    reason = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+int ToMixerVolume(float volume) {
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+bool ClipAlive(const std::weak_ptr<detail::Life>& clip) {
+  std::shared_ptr<detail::Life> life = clip.lock();
+  return life && life->object;
+}
+
+}  // namespace
+
+std::unique_ptr<MixerBackend> MixerBackend::Open(std::string& error) {
+  std::string deviceReason;
+  if (!OpenDevice(deviceReason)) {
+    // The hint wins over SDL_AUDIODRIVER from the environment for this one attempt, and is taken
+    // back afterwards so a later Open tries the real device again.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    std::string dummyReason;
+    bool opened = OpenDevice(dummyReason);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!opened) {
+      error = fmt::format("no sound device ({}), and SDL's dummy audio driver did not open either ({})",
+                          deviceReason, dummyReason);
+      return nullptr;
+    }
+    Log::Warning("No sound device ({}); the game plays silently on SDL's dummy audio driver", deviceReason);
+  }
+  const char* driver = SDL_GetCurrentAudioDriver();
+  auto backend = std::unique_ptr<MixerBackend>(new MixerBackend(driver ? driver : "unknown"));
+  backend->channelOwner_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+  return backend;
+}
+
+MixerBackend::MixerBackend(std::string driver)
+    : driver_(std::move(driver)), name_("SDL_mixer on " + driver_) {}
+
+MixerBackend::~MixerBackend() {
+  Mix_HaltChannel(-1);
+  for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk.chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerBackend::ChunkFor(const AudioClip& clip) {
+  if (auto it = chunks_.find(&clip); it != chunks_.end()) {
+    if (ClipAlive(it->second.clip)) return it->second.chunk;
+    // Another clip now lives at the address of one that was destroyed.
+    Mix_FreeChunk(it->second.chunk);
+    chunks_.erase(it);
+  }
+  const std::vector<uint8_t>& bytes = clip.Bytes();
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  if (!chunk) {
+    Log::Error("The sound '{}' could not be prepared for the mixer: {}", clip.Path(), Mix_GetError());
+    return nullptr;
+  }
+  chunks_[&clip] = Chunk{clip.LifeToken(), chunk};
+  return chunk;
+}
+
+int MixerBackend::FreeChannel() {
+  int count = static_cast<int>(channelOwner_.size());
+  // Mix_Playing counts a paused channel as busy, so a paused voice keeps its channel.
+  for (int channel = 0; channel < count; ++channel)
+    if (!Mix_Playing(channel)) return channel;
+  channelOwner_.resize(static_cast<size_t>(Mix_AllocateChannels(count * 2)), 0);
+  return count;
+}
+
+VoiceId MixerBackend::Play(const AudioClip& clip, float volume, Looping looping) {
+  Mix_Chunk* chunk = ChunkFor(clip);
+  if (!chunk) return 0;
+  int channel = FreeChannel();
+  if (channel >= static_cast<int>(channelOwner_.size())) {
+    Log::Error("The mixer has no channel left for the sound '{}': {}", clip.Path(), Mix_GetError());
+    return 0;
+  }
+  Mix_Volume(channel, ToMixerVolume(volume));
+  if (Mix_PlayChannel(channel, chunk, looping == Looping::Yes ? -1 : 0) < 0) {
+    Log::Error("The mixer could not play the sound '{}': {}", clip.Path(), Mix_GetError());
+    return 0;
+  }
+  voices_.erase(channelOwner_[channel]);
+  VoiceId id = NextVoiceId();
+  channelOwner_[channel] = id;
+  voices_[id] = Voice{.channel = channel, .clock = {.length = clip.Length(), .looping = looping}};
+  return id;
+}
+
+const MixerBackend::Voice* MixerBackend::Live(VoiceId voice) const {
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return nullptr;
+  int channel = it->second.channel;
+  return channelOwner_[channel] == voice && Mix_Playing(channel) ? &it->second : nullptr;
+}
+
+void MixerBackend::Stop(VoiceId voice) {
+  if (const Voice* v = Live(voice)) Mix_HaltChannel(v->channel);
+  voices_.erase(voice);
+}
+
+void MixerBackend::SetPaused(VoiceId voice, bool paused) {
+  auto it = voices_.find(voice);
+  if (it == voices_.end() || !Live(voice)) return;
+  it->second.clock.paused = paused;
+  if (paused)
+    Mix_Pause(it->second.channel);
+  else
+    Mix_Resume(it->second.channel);
+}
+
+void MixerBackend::SetVolume(VoiceId voice, float volume) {
+  if (const Voice* v = Live(voice)) Mix_Volume(v->channel, ToMixerVolume(volume));
+}
+
+bool MixerBackend::IsPlaying(VoiceId voice) const {
+  const Voice* v = Live(voice);
+  return v && !Mix_Paused(v->channel);
+}
+
+bool MixerBackend::IsPaused(VoiceId voice) const {
+  const Voice* v = Live(voice);
+  return v && Mix_Paused(v->channel);
+}
+
+float MixerBackend::Time(VoiceId voice) const {
+  const Voice* v = Live(voice);
+  return v ? v->clock.Position() : 0;
+}
+
+float MixerBackend::Volume(VoiceId voice) const {
+  const Voice* v = Live(voice);
+  return v ? static_cast<float>(Mix_Volume(v->channel, -1)) / MIX_MAX_VOLUME : 0;
+}
+
+void MixerBackend::Update(float realDelta) {
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    Voice& v = it->second;
+    v.clock.Advance(realDelta);
+    bool over = channelOwner_[v.channel] != it->first || !Mix_Playing(v.channel);
+    it = over ? voices_.erase(it) : std::next(it);
+  }
+  // Freeing a chunk halts what still plays it, which is right for a clip that was destroyed.
+  std::erase_if(chunks_, [](auto& entry) {
+    if (ClipAlive(entry.second.clip)) return false;
+    Mix_FreeChunk(entry.second.chunk);
+    return true;
+  });
+}
+
+}  // namespace engine
