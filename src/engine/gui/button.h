@@ -39,7 +39,6 @@ class Button : public Component,
 
   // Interactable itself and not switched off by a canvas group above.
   bool IsInteractable() const;
-  bool IsPressed() const { return pressed_; }
   // The graphic the tint goes to.
   Graphic* Target() const;
 

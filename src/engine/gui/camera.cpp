@@ -1,6 +1,7 @@
 #include "engine/gui/camera.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/gui/screen.h"
 
@@ -33,8 +34,6 @@ Camera* Camera::Main() {
     if (c->Node().CompareTag("MainCamera")) return c;
   return cameras.empty() ? nullptr : cameras.front();
 }
-
-const std::vector<Camera*>& Camera::AllCameras() { return EnabledCameras(); }
 
 CameraView Camera::View() const { return {Node().Position().xy(), orthographicSize}; }
 

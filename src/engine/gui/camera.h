@@ -5,7 +5,6 @@
 //
 // Screen points are pixels from the bottom-left corner, as in Unity; output pixels (what the
 // renderer draws in) start at the top-left corner with y down.
-#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
@@ -33,7 +32,6 @@ class Camera final : public Component {
   // The enabled camera tagged "MainCamera"; when none is tagged, the first enabled camera (our
   // scenes have one camera, and a forgotten tag should not blank the screen). Null without cameras.
   static Camera* Main();
-  static const std::vector<Camera*>& AllCameras();
 
   CameraView View() const;
   // The view of the main camera, or the default view (size 5 at the origin) when there is none.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/gui/canvas_scaler.h"
 #include "engine/gui/screen.h"
@@ -76,8 +77,6 @@ void Canvas::ApplyScreenLayoutToAll() {
   for (Canvas* c : canvases)
     if (c->IsActiveAndEnabled()) c->ApplyScreenLayout();
 }
-
-const std::vector<Canvas*>& Canvas::AllCanvases() { return EnabledCanvases(); }
 
 void Canvas::Awake() { Node().EnableRect(); }
 

@@ -9,7 +9,6 @@
 // ones; within one canvas, graphics draw in hierarchy order. A nested canvas without
 // overrideSorting draws as part of its parent, in hierarchy order.
 #include <string>
-#include <vector>
 
 #include "engine/gui/camera.h"
 #include "engine/scene/component.h"
@@ -39,9 +38,6 @@ class Canvas final : public Component {
   // The nearest enabled canvas above this one; null for a root canvas.
   Canvas* ParentCanvas() const;
   Canvas* rootCanvas() const;
-  bool SortsItself() const { return overrideSorting || isRootCanvas(); }
-  // The render mode of the root canvas above (nested canvases follow their root).
-  RenderMode EffectiveRenderMode() const { return rootCanvas()->renderMode; }
   // Screen pixels per canvas unit of the root canvas (the CanvasScaler's factor, else 1).
   float scaleFactor() const;
   // The view the canvas is drawn through and hit-tested in.
@@ -53,7 +49,6 @@ class Canvas final : public Component {
   // must keep its own rect.
   void ApplyScreenLayout();
   static void ApplyScreenLayoutToAll();
-  static const std::vector<Canvas*>& AllCanvases();
 
   // The nearest enabled canvas at or above `node`; null when the node is not under a canvas.
   static Canvas* Of(const SceneNode& node);

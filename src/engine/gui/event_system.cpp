@@ -111,11 +111,6 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
   return it != pointers_.end() && it->second.data.pointerEnter;
 }
 
-const PointerEventData* EventSystem::Pointer(int pointerId) const {
-  auto it = pointers_.find(pointerId);
-  return it == pointers_.end() ? nullptr : &it->second.data;
-}
-
 void EventSystem::Dispatch(Scene& scene, const PointerInput& input) {
   auto [it, created] = pointers_.try_emplace(input.fingerId);
   PointerState& pointer = it->second;

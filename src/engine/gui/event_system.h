@@ -39,8 +39,6 @@ class EventSystem {
   Graphic* Raycast(const Scene& scene, Vector2 screenPosition);
   // Whether the pointer is over a graphic that takes hits (false for a pointer that is not known).
   bool IsPointerOverGameObject(int pointerId) const;
-  // The state of a pointer that is down (or of the mouse); null when there is none.
-  const PointerEventData* Pointer(int pointerId) const;
   // Forgets every pointer without sending events: input switched off, a new scene. Safe from a
   // handler; it then takes effect once the event being dispatched is done.
   void Reset();

@@ -13,10 +13,5 @@ void GraphicMesh::AddQuad(Vector2 p0, Vector2 p1, Color color, Vector2 uv0, Vect
 
 void Graphic::Awake() { Node().EnableRect(); }
 
-void Graphic::PopulateMesh(GraphicMesh& mesh, const MeshContext&) {
-  Rect r = Node().LocalRect();
-  mesh.AddQuad({r.x, r.y}, {r.xMax(), r.yMax()}, DrawColor(), {0, 1}, {1, 0});
-}
-
 }  // namespace engine
 

@@ -48,7 +48,7 @@ class Graphic : public Component {
   Color DrawColor() const { return color * crossFade_; }
 
   // Fills `mesh` (cleared by the caller) with what this graphic draws.
-  virtual void PopulateMesh(GraphicMesh& mesh, const MeshContext& context);
+  virtual void PopulateMesh(GraphicMesh& mesh, const MeshContext& context) = 0;
 
  protected:
   Graphic() = default;

@@ -63,12 +63,12 @@ class Text : public Graphic {
   float preferredWidth() const;
   float preferredHeight() const;
 
-  // The layout style at `pixelsPerUnit` output pixels per canvas unit.
-  TextStyle Style(float pixelsPerUnit) const;
-
   void PopulateMesh(GraphicMesh& mesh, const MeshContext& context) override;
 
  private:
+  // The layout style at `pixelsPerUnit` output pixels per canvas unit.
+  TextStyle Style(float pixelsPerUnit) const;
+
   std::string text_;
   // The last rasterisation and what it was made from.
   std::shared_ptr<const TextImage> image_;
