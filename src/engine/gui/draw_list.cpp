@@ -45,8 +45,9 @@ class Collector {
       }
       disabledCanvas = true;
     }
-    // A switched-off canvas hides everything it would have drawn.
-    if (!canvas && disabledCanvas) return;
+    // A switched-off canvas hands its graphics to the canvas above; with none above, they have no
+    // canvas to be drawn on.
+    if (!canvas && disabledCanvas && state.batch < 0) return;
     if (canvas) {
       bool root = state.batch < 0;
       if (root) {

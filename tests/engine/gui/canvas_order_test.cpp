@@ -76,17 +76,21 @@ TEST_F(CanvasOrderTest, EqualKeysKeepHierarchyOrderAndOverlayDrawsAboveCamera) {
   EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"camera", "root", "first"}));
 }
 
-TEST_F(CanvasOrderTest, InactiveDisabledAndCanvaslessGraphicsAreLeftOut) {
+TEST_F(CanvasOrderTest, WhatIsLeftOutAndWhereASwitchedOffCanvasDraws) {
   ImageBox(*canvasNode, "shown", {}, {10, 10});
   ImageBox(*canvasNode, "inactive", {}, {10, 10}).Node().SetActive(false);
   ImageBox(*canvasNode, "disabled", {}, {10, 10}).SetEnabled(false);
-  SceneNode& off = Box(*canvasNode, "off", {}, {10, 10});
-  CanvasOn(off, 1, "Default", true).SetEnabled(false);
-  ImageBox(off, "underSwitchedOffCanvas", {}, {10, 10});
+  SceneNode& nestedOff = Box(*canvasNode, "nestedOff", {}, {10, 10});
+  CanvasOn(nestedOff, -5, "Default", true).SetEnabled(false);
+  ImageBox(nestedOff, "drawnByTheCanvasAbove", {}, {10, 10});
+  ImageBox(*canvasNode, "last", {}, {10, 10});
+  SceneNode& rootOff = scene.CreateNode("RootOff");
+  CanvasOn(rootOff, 0).SetEnabled(false);
+  ImageBox(rootOff, "underSwitchedOffRoot", {}, {10, 10});
   SceneNode& loose = scene.CreateNode("NoCanvas");
   loose.AddComponent<Image>();
 
-  EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"shown"}));
+  EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"shown", "drawnByTheCanvasAbove", "last"}));
 }
 
 }  // namespace
