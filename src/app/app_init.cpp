@@ -5,6 +5,12 @@
 #include "engine/app/log.h"
 #include "engine/scene/component_registry.h"
 #include "engine/task/scheduler.h"
+#include "save/global_data_manager.h"
+#include "save/player_save_helper.h"
+#include "save/player_save_level_manager.h"
+#include "save/player_save_score_manager.h"
+#include "save/player_save_setting_manager.h"
+#include "sound/sound_manager.h"
 
 namespace plumora {
 
@@ -44,14 +50,22 @@ Task<> AppInit::StartRoutine() {
   engine::Log::SetEnabled(false);
   co_await Wait::Frames(1);
 
-  // 2-3. Configuration and the managers.
+  // 2-3. Configuration and the managers, in the order their set-ups rely on.
+  GlobalDataManager::Instance().Init();
+  PlayerSaveHelper::Instance().Init();
+  PlayerSave_LevelManager::Instance().Init();
+  PlayerSave_ScoreManager::Instance().Init();
+  PlayerSave_SettingManager::Instance().Init();
   co_await Wait::Frames(1);
 
   // 4. Frame rate and sound settings.
   engine::Application::SetTargetFrameRate(targetFrameRate);
+  SoundManager::Instance().ApplyStoredSettings();
   co_await Wait::Frames(1);
 
   // 5. Game-day checks and the window manager.
+  PlayerSave_ScoreManager::Instance().RefreshAndSendAction();
+  PlayerSaveHelper::Instance().RefreshAndSentAction();
   co_await Wait::Seconds(delay);
 
   // 6-8. Window preloads.

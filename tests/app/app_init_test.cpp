@@ -3,7 +3,10 @@
 #include "app/app_init.h"
 #include "engine/app/application.h"
 #include "engine/app/log.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
+#include "engine/store/player_prefs.h"
+#include "sound/sound_manager.h"
 #include "support/harness.h"
 
 namespace plumora {
@@ -31,6 +34,17 @@ TEST(AppInitTest, RoutineWaitsItsStepsAndKeepsTheCoverUntilThereIsAMenu) {
   EXPECT_EQ(engine::Application::targetFrameRate(), 45);
   EXPECT_TRUE(game.RunUntil([&] { return init.Finished(); }, 0.2f));
   EXPECT_TRUE(cover->ActiveInHierarchy());
+}
+
+TEST(AppInitTest, StartsTheMusicOnlyWhenTheSettingIsOn) {
+  for (int setting : {1, 0}) {
+    GameHarness game;
+    engine::PlayerPrefs::SetInt("BgMusic", setting);
+    game.RunUntil([&] { return FindAppInit(game).Finished(); }, 2);
+    SoundManager& sound = SoundManager::Instance();
+    EXPECT_EQ(sound.IsBGMPlayingWith("bgm_tile"), setting == 1) << setting;
+    if (setting == 1) EXPECT_FLOAT_EQ(sound.BGMSource()->volume(), 0.7f);
+  }
 }
 
 TEST(AppInitTest, SwitchesTheLogOffAsItsFirstStep) {

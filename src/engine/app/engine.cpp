@@ -7,6 +7,7 @@
 #include "engine/app/application.h"
 #include "engine/app/log.h"
 #include "engine/assets/resources.h"
+#include "engine/audio/audio.h"
 #include "engine/core/time.h"
 #include "engine/gui/event_system.h"
 #include "engine/gui/gui_components.h"
@@ -32,6 +33,9 @@ Engine::Engine(EngineSetup setup)
   CurrentEngine() = this;
   Scene::SetCurrent(&scene_);
   Time::Reset();
+  // Nothing half-done (a finger still down, a pointer over a button) crosses from one run to the next.
+  Input::Reset();
+  EventSystem::Current().Reset();
   Application::state() = {};
   Application::state().headless = setup_.options.headless;
 }
@@ -69,6 +73,8 @@ bool Engine::Start(std::string& error) {
     sdlStarted_ = true;
   }
   Screen::SetSize(renderer_->Width(), renderer_->Height());
+  Audio::Open(o.headless ? AudioOutput::Silent : AudioOutput::Device);
+  audioOpen_ = true;
   lastFrameTicks_ = SDL_GetPerformanceCounter();
   running_ = true;
   return true;
@@ -102,6 +108,8 @@ void Engine::RunFrame() {
     if (delta > 0.1f) delta = 0.1f;
   }
   Time::BeginFrame(delta);
+  // Before Update, so the sound manager's recycling sees the clips that ended this frame.
+  Audio::Update(Time::unscaledDeltaTime());
   Input::BeginFrame();
   if (!setup_.options.headless) PollEvents();
   EventSystem::Current().Process();
@@ -219,6 +227,8 @@ void Engine::Shutdown() {
   // The scene goes first: its components may still talk to the scheduler, tweens and store.
   while (!scene_.Roots().empty()) scene_.Destroy(*scene_.Roots().back());
   scene_.FreeDestroyed();
+  if (audioOpen_) Audio::Close();
+  audioOpen_ = false;
   renderer_.reset();
   if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
   sdlStarted_ = false;

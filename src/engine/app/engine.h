@@ -65,6 +65,7 @@ class Engine {
   Scene scene_;
   std::unique_ptr<Renderer> renderer_;
   bool sdlStarted_ = false;
+  bool audioOpen_ = false;
   bool running_ = false;
   bool paused_ = false;
   int64_t framesRun_ = 0;
