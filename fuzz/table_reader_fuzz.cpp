@@ -19,7 +19,8 @@ namespace {
 
 std::vector<uint8_t> BehindAGoodHeader(std::span<const uint8_t> content) {
   std::vector<uint8_t> file = {'T', 'T'};
-  for (int shift = 0; shift < 32; shift += 8) file.push_back(static_cast<uint8_t>(plumora::kTableFormatVersion >> shift));
+  for (int shift = 0; shift < 32; shift += 8)
+    file.push_back(static_cast<uint8_t>(plumora::kTableFormatVersion >> shift));
   file.push_back(static_cast<uint8_t>(plumora::kTableBuildId.size()));
   file.insert(file.end(), plumora::kTableBuildId.begin(), plumora::kTableBuildId.end());
   uint8_t digest[32];

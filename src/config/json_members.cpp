@@ -100,7 +100,8 @@ bool JsonMembers::Int(std::string_view member, int& out) {
 
 bool JsonMembers::Int64(std::string_view member, int64_t& out) {
   const nlohmann::json* value = Member(member, IsNumber, "a number");
-  return value && WholeNumber(member, *value, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), out);
+  return value &&
+         WholeNumber(member, *value, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), out);
 }
 
 bool JsonMembers::OptionalInt64(std::string_view member, std::optional<int64_t>& out) {
@@ -159,7 +160,8 @@ bool JsonMembers::Color(std::string_view member, engine::Color& out) {
   if (!Ok()) return false;
   auto it = object_.find(member);
   if (it == object_.end()) return Fail(member, "is missing");
-  if (!Codec::Read(*it, out, nullptr)) return Fail(member, "must be " + std::string(Codec::Expected()) + ", is " + it->dump());
+  if (!Codec::Read(*it, out, nullptr))
+    return Fail(member, "must be " + std::string(Codec::Expected()) + ", is " + it->dump());
   return true;
 }
 
@@ -177,8 +179,9 @@ bool JsonMembers::ObjectArray(std::string_view member, const std::function<void(
   for (size_t i = 0; i < value->size() && Ok(); ++i) {
     std::string path = prefix_ + std::string(member) + "[" + std::to_string(i) + "]";
     const nlohmann::json& element = (*value)[i];
-    if (!element.is_object()) return Fail(std::string(member) + "[" + std::to_string(i) + "]",
-                                          "must be an object, is " + std::string(KindOf(element)));
+    if (!element.is_object())
+      return Fail(std::string(member) + "[" + std::to_string(i) + "]",
+                  "must be an object, is " + std::string(KindOf(element)));
     JsonMembers nested(element, error_, where_, path + ".");
     read(nested);
   }

@@ -41,7 +41,7 @@ class JsonMembers {
     int value = 0;
     if (!Int(member, value)) return false;
     if (value < static_cast<int>(first) || value > static_cast<int>(last))
-      return Fail(member, std::to_string(value) + " is not a " + std::string(enumName) + " (" +
+      return Fail(member, std::to_string(value) + " is not a value of " + std::string(enumName) + " (" +
                               std::to_string(static_cast<int>(first)) + " to " +
                               std::to_string(static_cast<int>(last)) + ")");
     out = static_cast<E>(value);

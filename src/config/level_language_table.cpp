@@ -71,7 +71,8 @@ bool ReadLanguageRow(std::span<const uint8_t> data, languageDefine& row, std::st
 }  // namespace
 
 std::optional<Table> ReadTableFile(std::span<const uint8_t> file, std::string& error) {
-  std::optional<std::span<const uint8_t>> content = engine::OpenTaggedFile(file, kTableFormatVersion, kTableBuildId, error);
+  std::optional<std::span<const uint8_t>> content =
+      engine::OpenTaggedFile(file, kTableFormatVersion, kTableBuildId, error);
   if (!content) return std::nullopt;
   Table table;
   TaggedReader reader(*content);
@@ -97,10 +98,10 @@ std::optional<Table> ReadTableFile(std::span<const uint8_t> file, std::string& e
   }
   if (reader.Failed()) {
     error = FieldError(reader, "list", [](uint32_t index) {
-              return index == kLanguageListIndex ? std::string("language")
-                     : index == kLevelListIndex  ? std::string("LevelData")
-                                                 : fmt::format("index {}", index);
-            });
+      return index == kLanguageListIndex ? std::string("language")
+             : index == kLevelListIndex  ? std::string("LevelData")
+                                         : fmt::format("index {}", index);
+    });
     return std::nullopt;
   }
   return table;

@@ -38,22 +38,22 @@ enum class LanguageName {
 };
 
 inline constexpr std::array<LanguageName, 13> kLanguageNames = {
-    LanguageName::c_english,    LanguageName::c_chs,       LanguageName::c_cht,     LanguageName::c_japanese,
-    LanguageName::c_korean,     LanguageName::c_thai,      LanguageName::c_vietnamese, LanguageName::c_indonesia,
-    LanguageName::c_spanish,    LanguageName::c_portuguese, LanguageName::c_french,  LanguageName::c_russian,
+    LanguageName::c_english, LanguageName::c_chs,        LanguageName::c_cht,        LanguageName::c_japanese,
+    LanguageName::c_korean,  LanguageName::c_thai,       LanguageName::c_vietnamese, LanguageName::c_indonesia,
+    LanguageName::c_spanish, LanguageName::c_portuguese, LanguageName::c_french,     LanguageName::c_russian,
     LanguageName::c_german,
 };
 
 inline constexpr std::array<std::string_view, kLanguageNames.size()> kLanguageColumnNames = {
-    "c_english",   "c_chs",     "c_cht",        "c_japanese", "c_korean",  "c_thai",  "c_vietnamese",
+    "c_english",   "c_chs",     "c_cht",        "c_japanese", "c_korean",  "c_thai",   "c_vietnamese",
     "c_indonesia", "c_spanish", "c_portuguese", "c_french",   "c_russian", "c_german",
 };
 
 // The languages in the order of their columns in a language row, after the key in column 0.
 inline constexpr std::array<LanguageName, kLanguageNames.size()> kLanguageColumnOrder = {
-    LanguageName::c_english,    LanguageName::c_chs,       LanguageName::c_cht,       LanguageName::c_japanese,
-    LanguageName::c_korean,     LanguageName::c_portuguese, LanguageName::c_russian,  LanguageName::c_spanish,
-    LanguageName::c_thai,       LanguageName::c_vietnamese, LanguageName::c_indonesia, LanguageName::c_french,
+    LanguageName::c_english, LanguageName::c_chs,        LanguageName::c_cht,       LanguageName::c_japanese,
+    LanguageName::c_korean,  LanguageName::c_portuguese, LanguageName::c_russian,   LanguageName::c_spanish,
+    LanguageName::c_thai,    LanguageName::c_vietnamese, LanguageName::c_indonesia, LanguageName::c_french,
     LanguageName::c_german,
 };
 
@@ -89,7 +89,7 @@ struct LevelDataDefine {
 struct languageDefine {
   static constexpr uint32_t kID = 0;
 
-  std::string ID;  // the key: the English text the code asks for
+  std::string ID;                                        // the key: the English text the code asks for
   std::array<std::string, kLanguageNames.size()> texts;  // by LanguageName
 
   const std::string& Text(LanguageName language) const { return texts[static_cast<size_t>(language)]; }

@@ -6,7 +6,8 @@
 namespace plumora {
 
 std::optional<nlohmann::json> TavolConfigController::LoadTableFile(const std::string& name, std::string& error) {
-  std::shared_ptr<engine::TextAsset> text = engine::Resources::Load<engine::TextAsset>(std::string(kTableFolder) + name);
+  std::shared_ptr<engine::TextAsset> text =
+      engine::Resources::Load<engine::TextAsset>(std::string(kTableFolder) + name);
   if (!text) {
     error = "the file is missing";
     return std::nullopt;

@@ -23,8 +23,11 @@ class TavolConfigController : public SceneSingleton<TavolConfigController> {
   const plumora::TavolDailyCheckInConfig* tavolDailyCheckInConfig = nullptr;
   const plumora::TavolGameActivityConfig* tavolGameActivityConfig = nullptr;
 
-  const plumora::Tavol_WatermelonSkinConfig* GetTavol_WatermelonSkinConfig() const { return tavol_WatermelonSkinConfig; }
-  const plumora::TavolWatermelon_Skin_Level_RelationshipConfig* GetTavolWatermelon_Skin_Level_RelationshipConfig() const {
+  const plumora::Tavol_WatermelonSkinConfig* GetTavol_WatermelonSkinConfig() const {
+    return tavol_WatermelonSkinConfig;
+  }
+  const plumora::TavolWatermelon_Skin_Level_RelationshipConfig* GetTavolWatermelon_Skin_Level_RelationshipConfig()
+      const {
     return tavolWatermelon_Skin_Level_RelationshipConfig;
   }
   const plumora::TavolSkin_UIIDFix_Config* GetTavolSkin_UIIDFix_Config() const { return tavolSkin_UIIDFix_Config; }

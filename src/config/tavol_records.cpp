@@ -22,11 +22,13 @@ void SkinData::Read(JsonMembers& in, SkinData& out) {
       in.Enum("Skin_LoadMethod", out.SkinLoadMethod, Skin_LoadMethod::Sprite, Skin_LoadMethod::Template,
               "Skin_LoadMethod") &&
       in.Text("name", out.Name) && in.Text("language", out.Language) && in.Bool("isFree", out.IsFree) &&
-      in.Bool("isDefault", out.IsDefault) && in.Object("unlock", [&out](JsonMembers& unlock) {
-        unlock.Enum("unlockMethod", out.Unlock.UnlockMethod, UnlockMethodType::Gold, UnlockMethodType::Other,
-                    "UnlockMethodType") &&
-            unlock.Int("need_Gold", out.Unlock.NeedGold);
-      }) &&
+      in.Bool("isDefault", out.IsDefault) &&
+      in.Object("unlock",
+                [&out](JsonMembers& unlock) {
+                  unlock.Enum("unlockMethod", out.Unlock.UnlockMethod, UnlockMethodType::Gold, UnlockMethodType::Other,
+                              "UnlockMethodType") &&
+                      unlock.Int("need_Gold", out.Unlock.NeedGold);
+                }) &&
       in.Bool("isBlocked", out.IsBlocked) && in.Bool("isReadPoint", out.IsReadPoint);
 }
 

@@ -127,13 +127,17 @@ std::unique_ptr<const Tables> Tables::Load(const TableFileLoader& loader, std::s
   bool loaded =
       load("item_tbitem", [&](auto& json, auto& file) { return tables->TbItem.Load(json, file, "id", error); }) &&
       load("tavol_watermelonskinconfig",
-           [&](auto& json, auto& file) { return tables->Tavol_WatermelonSkinConfig.Load(json, file, "skinID", error); }) &&
+           [&](auto& json, auto& file) {
+             return tables->Tavol_WatermelonSkinConfig.Load(json, file, "skinID", error);
+           }) &&
       load("tavolwatermelon_skin_level_relationshipconfig",
            [&](auto& json, auto& file) {
              return tables->TavolWatermelon_Skin_Level_RelationshipConfig.Load(json, file, error);
            }) &&
       load("tavolskin_uiidfix_config",
-           [&](auto& json, auto& file) { return tables->TavolSkin_UIIDFix_Config.Load(json, file, "skin_UIID", error); }) &&
+           [&](auto& json, auto& file) {
+             return tables->TavolSkin_UIIDFix_Config.Load(json, file, "skin_UIID", error);
+           }) &&
       load("tavoldailycheckinconfig",
            [&](auto& json, auto& file) { return tables->TavolDailyCheckInConfig.Load(json, file, "id", error); }) &&
       load("tavolgameactivityconfig",
@@ -150,8 +154,9 @@ bool Tables::ResolveReferences(std::string& error) {
   for (size_t i = 0; i < fixes.size(); ++i) {
     for (size_t k = 0; k < fixes[i].SkinIDs.size(); ++k) {
       if (!Tavol_WatermelonSkinConfig.GetOrDefault(fixes[i].SkinIDs[k])) {
-        error = fmt::format("{}, member \"skinIDs[{}]\": skin {} is not in {}", RecordAt(FileOf("tavolskin_uiidfix_config"), i),
-                            k, fixes[i].SkinIDs[k], FileOf("tavol_watermelonskinconfig"));
+        error = fmt::format("{}, member \"skinIDs[{}]\": skin {} is not in {}",
+                            RecordAt(FileOf("tavolskin_uiidfix_config"), i), k, fixes[i].SkinIDs[k],
+                            FileOf("tavol_watermelonskinconfig"));
         return false;
       }
     }

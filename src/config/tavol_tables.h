@@ -77,7 +77,8 @@ class TavolWatermelon_Skin_Level_RelationshipConfig {
  public:
   TavolWatermelon_Skin_Level_RelationshipConfig() = default;
   TavolWatermelon_Skin_Level_RelationshipConfig(const TavolWatermelon_Skin_Level_RelationshipConfig&) = delete;
-  TavolWatermelon_Skin_Level_RelationshipConfig& operator=(const TavolWatermelon_Skin_Level_RelationshipConfig&) = delete;
+  TavolWatermelon_Skin_Level_RelationshipConfig& operator=(const TavolWatermelon_Skin_Level_RelationshipConfig&) =
+      delete;
 
   const std::vector<Watermelon_Skin_Level_Relationship>& DataList() const { return list_; }
   const Watermelon_Skin_Level_Relationship* GetByLevel(int level) const;

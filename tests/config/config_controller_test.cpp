@@ -13,8 +13,7 @@ using testing_config::RunToEnd;
 using testing_config::ShippedText;
 
 constexpr const char* kAssets[] = {"Config/WatermelonSizeConfig", "Config/RankTextConfig",
-                                   "Config/WatermelonAltasConfig", "Config/GameSettingConfig",
-                                   "Config/GameBaseConfig"};
+                                   "Config/WatermelonAltasConfig", "Config/GameSettingConfig", "Config/GameBaseConfig"};
 
 class ConfigControllerTest : public testing::Test {
  protected:

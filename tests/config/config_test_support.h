@@ -23,7 +23,9 @@ std::optional<T> RunToEnd(engine::Task<T> task, int maxFrames = 100) {
   engine::TaskScheduler scheduler;
   engine::TaskScheduler::Scope scope(scheduler);
   std::optional<T> result;
-  auto runner = [](engine::Task<T> inner, std::optional<T>* out) -> engine::Task<> { *out = co_await std::move(inner); };
+  auto runner = [](engine::Task<T> inner, std::optional<T>* out) -> engine::Task<> {
+    *out = co_await std::move(inner);
+  };
   scheduler.Start(runner(std::move(task), &result));
   for (int frame = 0; frame < maxFrames && !result; ++frame) {
     engine::Time::BeginFrame(1 / 60.0f);

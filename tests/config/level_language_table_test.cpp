@@ -54,8 +54,9 @@ TEST(TableFile, WhatTheExporterWritesTheGameReads) {
 TEST(TableFile, SheetsToFileToTables) {
   // As a spreadsheet saves them: a byte-order mark, CRLF, quoted cells with commas, quotes and a
   // line break, and the columns in an order of the designer's choosing.
-  std::string header = "ID,c_german,c_english,c_chs,c_cht,c_japanese,c_korean,c_portuguese,c_russian,c_spanish,c_thai,"
-                       "c_vietnamese,c_indonesia,c_french";
+  std::string header =
+      "ID,c_german,c_english,c_chs,c_cht,c_japanese,c_korean,c_portuguese,c_russian,c_spanish,c_thai,"
+      "c_vietnamese,c_indonesia,c_french";
   std::string language = "\xEF\xBB\xBF" + header + "\r\nLevel,Level,Level,关卡,,,,,,,ด่าน,,,\r\n" +
                          "\"Say \"\"hi\"\", twice\",,,,,,,,,,,,,\"Dites «\u00a0salut\u00a0»,\ndeux fois\"\r\n";
   std::string levels = "List,Level_step,ID,Level_map,Success_condition\n1,23,1001,1,\"5,1\"\n2,-1,1002,3,\"4,2,6,1\"\n";
@@ -104,8 +105,8 @@ TEST(TableFile, BadHeadersAreRejectedWithTheReason) {
     file[2] = version;
     return file;
   };
-  std::vector<uint8_t> otherId = engine::WriteTaggedFile(kTableFormatVersion, "0123456789abcdef0123456789abcdef",
-                                                         engine::TaggedWriter());
+  std::vector<uint8_t> otherId =
+      engine::WriteTaggedFile(kTableFormatVersion, "0123456789abcdef0123456789abcdef", engine::TaggedWriter());
   struct Case {
     std::vector<uint8_t> file;
     std::string error;

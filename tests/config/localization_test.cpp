@@ -1,8 +1,7 @@
-#include "config/localization_mgr.h"
-
 #include <gtest/gtest.h>
 
 #include "config/excel_data_mgr.h"
+#include "config/localization_mgr.h"
 #include "config/localization_text.h"
 #include "config_test_support.h"
 #include "engine/app/log.h"
@@ -32,10 +31,10 @@ TEST_P(SystemLanguageChoice, FollowsTheDevice) {
 
 INSTANTIATE_TEST_SUITE_P(Locales, SystemLanguageChoice,
                          testing::Values(LanguageCase{"id_ID.UTF-8", "c_indonesia"},
-                                         LanguageCase{"he_IL.UTF-8", "c_english"},
-                                         LanguageCase{"zh_TW.UTF-8", "c_cht"}, LanguageCase{"zh", "c_chs"},
-                                         LanguageCase{"zh_CN.UTF-8", "c_chs"}, LanguageCase{"pt_BR", "c_portuguese"},
-                                         LanguageCase{"th_TH", "c_thai"}, LanguageCase{"C", "c_english"}));
+                                         LanguageCase{"he_IL.UTF-8", "c_english"}, LanguageCase{"zh_TW.UTF-8", "c_cht"},
+                                         LanguageCase{"zh", "c_chs"}, LanguageCase{"zh_CN.UTF-8", "c_chs"},
+                                         LanguageCase{"pt_BR", "c_portuguese"}, LanguageCase{"th_TH", "c_thai"},
+                                         LanguageCase{"C", "c_english"}));
 
 TEST(LocalizationMgr, TellsListenersOnlyOfALaterChange) {
   int told = 0;

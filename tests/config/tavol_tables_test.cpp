@@ -91,10 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "is a number"},
         BadTable{"UnknownSlot", "tavol_watermelonskinconfig", [](nlohmann::json& j) { j[1]["skinType"] = 13; },
                  "Config/output_json/tavol_watermelonskinconfig, record [1], member \"skinType\": 13 is not a "
-                 "SkinType (0 to 12)"},
+                 "value of SkinType (0 to 12)"},
         BadTable{"RecordNotAnObject", "tavol_watermelonskinconfig", [](nlohmann::json& j) { j[4] = 104; },
                  "Config/output_json/tavol_watermelonskinconfig, record [4]: must be an object, is a number"},
-        BadTable{"RepeatedSkinId", "tavol_watermelonskinconfig", [](nlohmann::json& j) { j[5]["skinID"] = j[2]["skinID"]; },
+        BadTable{"RepeatedSkinId", "tavol_watermelonskinconfig",
+                 [](nlohmann::json& j) { j[5]["skinID"] = j[2]["skinID"]; },
                  "Config/output_json/tavol_watermelonskinconfig, record [5], member \"skinID\": 103 is already used "
                  "by record [2]"},
         BadTable{"RepeatedLevel", "tavolwatermelon_skin_level_relationshipconfig",
@@ -116,12 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
                  [](nlohmann::json& j) { j[3]["reward_Skins"][0] = "401"; },
                  "Config/output_json/tavoldailycheckinconfig, record [3], member \"reward_Skins[0]\": must be a "
                  "number, is a text"},
-        BadTable{"ExchangeCountMissing", "item_tbitem", [](nlohmann::json& j) { j[2]["exchange_list"][1].erase("num"); },
+        BadTable{"ExchangeCountMissing", "item_tbitem",
+                 [](nlohmann::json& j) { j[2]["exchange_list"][1].erase("num"); },
                  "Config/output_json/item_tbitem, record [2], member \"exchange_list[1].num\": is missing"},
         BadTable{"ExpiryAsText", "item_tbitem", [](nlohmann::json& j) { j[0]["expire_time"] = "never"; },
                  "Config/output_json/item_tbitem, record [0], member \"expire_time\": must be a number, is a text"},
-        BadTable{"QualityOutOfRange", "item_tbitem", [](nlohmann::json& j) { j[1]["quality"] = 0; },
-                 "Config/output_json/item_tbitem, record [1], member \"quality\": 0 is not a EQuality (1 to 4)"},
+        BadTable{
+            "QualityOutOfRange", "item_tbitem", [](nlohmann::json& j) { j[1]["quality"] = 0; },
+            "Config/output_json/item_tbitem, record [1], member \"quality\": 0 is not a value of EQuality (1 to 4)"},
         BadTable{"MissingFile", "tavoldailycheckinconfig", nullptr,
                  "Config/output_json/tavoldailycheckinconfig: the file is missing"}),
     [](const testing::TestParamInfo<BadTable>& info) { return info.param.name; });
@@ -215,7 +218,8 @@ TEST_F(TavolConfigControllerTest, ABrokenFileLeavesNoTablesAndSaysWhere) {
     std::string path = std::string(kTableFolder) + name;
     source->Add(path + ".json", ShippedText(path));
   }
-  source->Add(std::string(kTableFolder) + "tavolskin_uiidfix_config.json", "[\n  {\"skin_UIID\": 1,\n   \"skinIDs\": [101 102]}\n]");
+  source->Add(std::string(kTableFolder) + "tavolskin_uiidfix_config.json",
+              "[\n  {\"skin_UIID\": 1,\n   \"skinIDs\": [101 102]}\n]");
   engine::Resources::SetSource(source);
   TavolConfigController& controller = TavolConfigController::Instance();
   ASSERT_TRUE(controller.LoadError());

@@ -46,8 +46,8 @@ std::optional<int> ParseInt(std::string_view text) {
 
 // The header row: column name -> position. Every name of `required` must be there, nothing else.
 std::optional<std::map<std::string, size_t>> ReadHeader(const std::vector<CsvRow>& rows,
-                                                        const std::vector<std::string>& required,
-                                                        std::string_view file, std::string& error) {
+                                                        const std::vector<std::string>& required, std::string_view file,
+                                                        std::string& error) {
   if (rows.empty()) {
     error = std::string(file) + ": the sheet is empty";
     return std::nullopt;
@@ -126,8 +126,9 @@ std::optional<std::vector<LevelDataDefine>> ReadLevelSheet(std::string_view text
       return at < row.cells.size() ? std::string_view(row.cells[at]) : std::string_view();
     };
     LevelDataDefine level;
-    for (auto [column, field] : {std::pair{"List", &level.List}, std::pair{"ID", &level.ID},
-                                 std::pair{"Level_map", &level.Level_map}, std::pair{"Level_step", &level.Level_step}}) {
+    for (auto [column, field] :
+         {std::pair{"List", &level.List}, std::pair{"ID", &level.ID}, std::pair{"Level_map", &level.Level_map},
+          std::pair{"Level_step", &level.Level_step}}) {
       std::optional<int> value = ParseInt(cell(column));
       if (!value) {
         error = Where(file, row, column) + "\"" + std::string(cell(column)) + "\" is not a whole number";

@@ -21,7 +21,7 @@
 namespace table_export {
 
 std::optional<std::vector<plumora::LevelDataDefine>> ReadLevelSheet(std::string_view text, std::string_view file,
-                                                                     std::string& error);
+                                                                    std::string& error);
 std::optional<std::vector<plumora::languageDefine>> ReadLanguageSheet(std::string_view text, std::string_view file,
                                                                       std::string& error);
 

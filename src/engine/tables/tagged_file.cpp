@@ -129,9 +129,7 @@ std::optional<std::span<const uint8_t>> OpenTaggedFile(std::span<const uint8_t> 
 
 int32_t TaggedField::AsInt32() const { return value.size() == 4 ? static_cast<int32_t>(GetU32(value)) : 0; }
 
-void TaggedReader::Fail(size_t at, std::string message) {
-  error_ = fmt::format("at byte {}: {}", at, message);
-}
+void TaggedReader::Fail(size_t at, std::string message) { error_ = fmt::format("at byte {}: {}", at, message); }
 
 std::optional<uint32_t> TaggedReader::Varint(std::string_view what) {
   size_t start = position_;
@@ -142,7 +140,8 @@ std::optional<uint32_t> TaggedReader::Varint(std::string_view what) {
 
 std::optional<std::span<const uint8_t>> TaggedReader::Take(size_t count, std::string_view what) {
   if (count > data_.size() - position_) {
-    Fail(position_, fmt::format("the {} ({} bytes) runs past the end ({} left)", what, count, data_.size() - position_));
+    Fail(position_,
+         fmt::format("the {} ({} bytes) runs past the end ({} left)", what, count, data_.size() - position_));
     return std::nullopt;
   }
   std::span<const uint8_t> taken = data_.subspan(position_, count);

@@ -51,7 +51,7 @@ std::optional<std::span<const uint8_t>> OpenTaggedFile(std::span<const uint8_t> 
 
 struct TaggedField {
   uint32_t tag = 0;
-  std::span<const uint8_t> value;            // Int32: its 4 bytes; Text: its UTF-8 bytes
+  std::span<const uint8_t> value;              // Int32: its 4 bytes; Text: its UTF-8 bytes
   std::vector<std::span<const uint8_t>> rows;  // List: the content of each row
 
   TagType Type() const { return static_cast<TagType>(tag >> 16); }

@@ -9,8 +9,10 @@ namespace {
 
 TEST(Csv, ReadsWhatSpreadsheetsWrite) {
   std::string error;
-  auto rows = ParseCsv("\xEF\xBB\xBF" "a,\"b, with comma\",\"say \"\"hi\"\"\"\r\n\r\n\"two\nlines\",,last\n tail ", "x.csv",
-                       error);
+  auto rows = ParseCsv(
+      "\xEF\xBB\xBF"
+      "a,\"b, with comma\",\"say \"\"hi\"\"\"\r\n\r\n\"two\nlines\",,last\n tail ",
+      "x.csv", error);
   ASSERT_TRUE(rows) << error;
   ASSERT_EQ(rows->size(), 3u);
   EXPECT_EQ((*rows)[0].cells, (std::vector<std::string>{"a", "b, with comma", "say \"hi\""}));
@@ -55,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadSheet{"Gap", "1,1,\"5,1\",1,20\n3,3,\"5,1\",1,20\n",
                  "levels.csv:3, column List: level 3 where level 2 comes next"},
-        BadSheet{"NotANumber", "1,1,\"5,1\",1,twenty\n", "levels.csv:2, column Level_step: \"twenty\" is not a whole number"},
+        BadSheet{"NotANumber", "1,1,\"5,1\",1,twenty\n",
+                 "levels.csv:2, column Level_step: \"twenty\" is not a whole number"},
         BadSheet{"LevelWithoutCount", "1,1,\"5,1,6\",1,20\n",
                  "levels.csv:2, column Success_condition: \"5,1,6\" has a fruit level without a count"},
         BadSheet{"LevelOneGoal", "1,1,\"1,3\",1,20\n",
