@@ -5,12 +5,18 @@
 #include "engine/app/log.h"
 #include "engine/scene/component_registry.h"
 #include "engine/task/scheduler.h"
+#include "config/config_controller.h"
+#include "config/excel_data_mgr.h"
+#include "config/tavol_config_controller.h"
+#include "engine/gui/text.h"
 #include "save/global_data_manager.h"
 #include "save/player_save_helper.h"
 #include "save/player_save_level_manager.h"
 #include "save/player_save_score_manager.h"
 #include "save/player_save_setting_manager.h"
 #include "sound/sound_manager.h"
+#include "ui/animator_over_call_mgr.h"
+#include "ui/ui_manager.h"
 
 namespace plumora {
 
@@ -43,6 +49,17 @@ Task<> AppInit::RegisterCorotinueMethod(std::function<Task<>()> method, bool ena
   if (enableStopWatch) CorvelStopwatch::End(debugMethodName);
 }
 
+void AppInit::ShowStartupError(const std::string& error) {
+  engine::Log::Error("Start-up stopped: {}", error);
+  startupError_ = error;
+  engine::SceneNode* panel = softLoadingObj ? softLoadingObj->FindDescendant("img_error") : nullptr;
+  if (!panel) return;
+  if (engine::SceneNode* label = panel->FindDescendant("txt_error"))
+    if (auto* text = label->GetComponent<engine::Text>()) text->SetText(error);
+  panel->SetActive(true);
+  if (engine::SceneNode* loading = softLoadingObj->FindDescendant("tra_loading")) loading->SetActive(false);
+}
+
 // The managers of each step join here as they are built; a step whose managers do not exist yet
 // keeps its wait, so the timing of the whole routine stays what the players will see.
 Task<> AppInit::StartRoutine() {
@@ -50,12 +67,20 @@ Task<> AppInit::StartRoutine() {
   engine::Log::SetEnabled(false);
   co_await Wait::Frames(1);
 
-  // 2-3. Configuration and the managers, in the order their set-ups rely on.
+  // 2. Configuration assets.
+  if (auto error = co_await ConfigController::Instance().Load()) co_return ShowStartupError(*error);
+
+  // 3. The managers, in the order their set-ups rely on. Broken shipped data stops here: the game
+  // could only misbehave with it.
+  TavolConfigController::Instance().Init();
+  if (auto& error = TavolConfigController::Instance().LoadError()) co_return ShowStartupError(*error);
   GlobalDataManager::Instance().Init();
+  if (auto& error = ExcelDataMgr::Instance().LoadError()) co_return ShowStartupError(*error);
   PlayerSaveHelper::Instance().Init();
   PlayerSave_LevelManager::Instance().Init();
   PlayerSave_ScoreManager::Instance().Init();
   PlayerSave_SettingManager::Instance().Init();
+  AnimatorOverCallMgr::Instance().Init();
   co_await Wait::Frames(1);
 
   // 4. Frame rate and sound settings.
@@ -66,6 +91,7 @@ Task<> AppInit::StartRoutine() {
   // 5. Game-day checks and the window manager.
   PlayerSave_ScoreManager::Instance().RefreshAndSendAction();
   PlayerSaveHelper::Instance().RefreshAndSentAction();
+  UIManager::Instance().Init();
   co_await Wait::Seconds(delay);
 
   // 6-8. Window preloads.

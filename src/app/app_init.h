@@ -25,16 +25,21 @@ class AppInit : public engine::Component {
   engine::Task<> RegisterCorotinueMethod(std::function<engine::Task<>()> method, bool enableDealy,
                                          bool enableStopWatch, std::string debugMethodName);
 
-  // True once the routine has hidden the cover.
+  // True once the routine has run to its end.
   bool Finished() const { return finished_; }
+  // Why start-up stopped (broken shipped data), as shown on the cover; empty when it did not.
+  const std::string& StartupError() const { return startupError_; }
 
   static void Register();
 
  private:
   void Start() override;
   engine::Task<> StartRoutine();
+  // Start-up cannot go on: the reason goes on the cover, where the player can see it.
+  void ShowStartupError(const std::string& error);
 
   bool finished_ = false;
+  std::string startupError_;
 };
 
 }  // namespace plumora

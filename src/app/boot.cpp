@@ -6,6 +6,7 @@
 #include "app/cover_loading_dots.h"
 #include "engine/assets/resources.h"
 #include "engine/scene/template.h"
+#include "ui/ui_components.h"
 
 namespace plumora {
 namespace {
@@ -17,6 +18,7 @@ void RegisterGameComponents() {
   registered = true;
   AppInit::Register();
   CoverLoadingDots::Register();
+  RegisterUiComponents();
 }
 
 }  // namespace

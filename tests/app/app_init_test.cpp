@@ -3,7 +3,9 @@
 #include "app/app_init.h"
 #include "engine/app/application.h"
 #include "engine/app/log.h"
+#include "engine/assets/resources.h"
 #include "engine/audio/audio_source.h"
+#include "engine/gui/text.h"
 #include "engine/core/time.h"
 #include "engine/store/player_prefs.h"
 #include "sound/sound_manager.h"
@@ -43,8 +45,38 @@ TEST(AppInitTest, StartsTheMusicOnlyWhenTheSettingIsOn) {
     game.RunUntil([&] { return FindAppInit(game).Finished(); }, 2);
     SoundManager& sound = SoundManager::Instance();
     EXPECT_EQ(sound.IsBGMPlayingWith("bgm_tile"), setting == 1) << setting;
-    if (setting == 1) EXPECT_FLOAT_EQ(sound.BGMSource()->volume(), 0.7f);
+    if (setting == 1) {
+      EXPECT_FLOAT_EQ(sound.BGMSource()->volume(), 0.7f);
+    }
   }
+}
+
+// The packaged scene and cover, without the configuration the game needs.
+std::shared_ptr<engine::MemorySource> SceneWithoutConfiguration() {
+  auto source = std::make_shared<engine::MemorySource>();
+  for (const char* file : {"Scenes/Main.json", "UIPrefabs/SoftLoading/softLoadingObj.json"}) {
+    auto bytes = engine::Resources::Source().Read(file);
+    EXPECT_TRUE(bytes) << file;
+    if (bytes) source->Add(file, std::move(*bytes));
+  }
+  return source;
+}
+
+TEST(AppInitTest, MissingConfigurationStopsStartUpWithTheReasonOnTheCover) {
+  engine::Resources::SetSource(SceneWithoutConfiguration());
+  {
+    GameHarness game;
+    AppInit& init = FindAppInit(game);
+    game.RunSeconds(1.5f);
+    EXPECT_FALSE(init.Finished());
+    EXPECT_NE(init.StartupError().find("Config/"), std::string::npos) << init.StartupError();
+    engine::SceneNode* panel = game.Find("img_error");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->ActiveInHierarchy());
+    EXPECT_EQ(game.ReadText("txt_error"), init.StartupError());
+    EXPECT_FALSE(game.Find("tra_loading")->ActiveInHierarchy());
+  }
+  engine::Resources::SetSource(nullptr);
 }
 
 TEST(AppInitTest, SwitchesTheLogOffAsItsFirstStep) {
