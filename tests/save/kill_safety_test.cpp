@@ -14,20 +14,14 @@
 #include "save/global_data_manager.h"
 #include "save/player_save_level_manager.h"
 #include "save/player_save_score_manager.h"
+#include "support/temp_dir.h"
 
 namespace plumora {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::path(testing::TempDir()) / "kill-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using plumora::testing::TempDir;
 
 TEST(KillSafetyTest, WhatASetterStoredSurvivesSigkill) {
   TempDir dir;

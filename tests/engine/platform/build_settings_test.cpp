@@ -8,20 +8,14 @@
 #include <map>
 
 #include "engine/app/log.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::path(testing::TempDir()) / "settings-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using plumora::testing::TempDir;
 
 // Every variable a setting of the shipped defaults could be overridden by.
 constexpr const char* kVariables[] = {"PLUMORA_RANK_URL",   "PLUMORA_RANK_KEY",      "PLUMORA_AD_APP_KEY",

@@ -14,20 +14,14 @@
 #include <thread>
 
 #include "engine/app/log.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::path(testing::TempDir()) / "url-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using plumora::testing::TempDir;
 
 // Shell used inside the test only: the recorder writes "$@" to the file named by $0, whole at once.
 constexpr const char* kRecorder = "printf '%s\\0' \"$@\" > \"$0.part\" && mv \"$0.part\" \"$0\"";
