@@ -98,14 +98,9 @@ BaseWindow* BaseUIManagerCore::CreateWindow(const UIWindowClass& type) {
 }
 
 void BaseUIManagerCore::FinishCreation(BaseWindow& window, WindowId id, Existing existing) {
-  engine::SceneNode* container = GetTargetWindowRoot(window.WindowProperty().windowType);
-  if (container && window.Node().Parent() != container) {
-    if (existing == Existing::Yes) {
-      window.Node().SetParent(container, engine::WorldPositionStays::Yes);
-    } else {
-      UITools::AddChildToTarget(container, &window.Node(), ResetTransform::Yes, LayerFromParent::No);
-    }
-  }
+  // A window that was in the scene already keeps its local placement; a fresh clone is reset.
+  UITools::AddChildToTarget(GetTargetWindowRoot(window.WindowProperty().windowType), &window.Node(),
+                            existing == Existing::Yes ? ResetTransform::No : ResetTransform::Yes, LayerFromParent::No);
   m_AllWindowsDic.push_back({id, &window});
   window.InitEnd();
   for (IWindowInit* listener : window.Node().GetComponentsInChildren<IWindowInit>(engine::IncludeInactive::Yes))
