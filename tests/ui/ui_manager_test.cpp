@@ -438,6 +438,24 @@ TEST_F(UiTest, AWindowWithItsOwnAnimationFinishesWhenItSaysSo) {
   EXPECT_FALSE(window->IsLock());
 }
 
+TEST_F(UiTest, WorldPointsSeenByTheGameCameraMapOntoTheInterface) {
+  // The game camera shows twice as much as the interface camera, so a world point appears at half
+  // its coordinates in the interface's world.
+  SceneNode& gameCamera = harness->Scene().CreateNode("Main Camera");
+  gameCamera.SetTag("MainCamera");
+  gameCamera.AddComponent<engine::Camera>().orthographicSize = 10;
+  UIManager& ui = Ui();
+  ASSERT_EQ(ui.GameCamera(), gameCamera.GetComponent<engine::Camera>());
+  engine::Vector3 p = UIManager::ConvertWorldPosToUIPos({4, -6, 0});
+  EXPECT_NEAR(p.x, 2, 1e-4f);
+  EXPECT_NEAR(p.y, -3, 1e-4f);
+  engine::Vector3 q = ui.TranslatePoint({4, -6, 3});
+  EXPECT_NEAR(q.x, 2, 1e-4f);
+  EXPECT_EQ(q.z, ui.Root()->Node().Position().z);
+  EXPECT_TRUE(ui.IsLeft({-0.1f, 0, 0}));
+  EXPECT_FALSE(ui.IsLeft({0.1f, 0, 0}));
+}
+
 TEST(UiManagerRootTest, WindowsAlreadyUnderASceneRootAreRegisteredNotShown) {
   RegisterUiComponents();
   auto source = std::make_shared<engine::MemorySource>();
