@@ -5,8 +5,8 @@
 // folder on every iteration: nothing holds them between runs. Target: all of it under 30 ms.
 //
 // Measured on the build machine (RelWithDebInfo, 15 cores shared with other builds), medians of
-// 5 runs: the config assets in 0.33 ms, the data tables in 0.59 ms, the table file in 0.77 ms, and
-// all three in 1.7 ms.
+// 5 runs: the config assets in 0.25 ms, the data tables in 0.39 ms, the table file with its 122
+// keys in 13 languages in 0.87 ms, and all three in 1.5 ms.
 #include <benchmark/benchmark.h>
 
 #include <optional>
