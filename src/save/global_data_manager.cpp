@@ -2,6 +2,7 @@
 
 #include "app/game_response.h"
 #include "app/updata_manager.h"
+#include "config/excel_data_mgr.h"
 #include "engine/crypto/guid.h"
 #include "engine/store/player_prefs.h"
 #include "save/saved_record.h"
@@ -16,7 +17,8 @@ constexpr std::string_view kCPInfoKey = "CPInfo";
 }  // namespace
 
 void GlobalDataManager::OnInit() {
-  // The level table (ExcelDataMgr) is initialised here once it exists.
+  // A table file that cannot be read is kept as ExcelDataMgr's LoadError for the start-up cover.
+  ExcelDataMgr::Instance().InitData();
   curCheckPoint = passCP();
   CPInfo = LoadRecord<CPInfoDictionary>(kCPInfoKey);
   // The ads gateway and the analytics service are initialised here once they exist.
@@ -75,6 +77,12 @@ std::string GlobalDataManager::UserID() {
 }
 
 void GlobalDataManager::SetCPInfo(const CPInfoDictionary& dictionary) { SaveRecord(kCPInfoKey, dictionary); }
+
+const LevelDataDefine* GlobalDataManager::GetLevelInfo(int level) const {
+  for (const LevelDataDefine& row : ExcelDataMgr::Instance().Config().LevelData)
+    if (row.List == level) return &row;
+  return nullptr;
+}
 
 void GlobalDataManager::GameStartEvent() {
   ++stage;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/scene_singleton.h"
+#include "config/level_language_table.h"
 #include "engine/json/json_record.h"
 #include "engine/scene/object.h"
 
@@ -73,6 +74,9 @@ class GlobalDataManager : public SceneSingleton<GlobalDataManager> {
   std::string UserID();
 
   void SetCPInfo(const CPInfoDictionary& dictionary);
+
+  // The first level-table row whose List is `level`, in table order; null when there is none.
+  const LevelDataDefine* GetLevelInfo(int level) const;
 
   // Counts a started game and reports it.
   void GameStartEvent();

@@ -5,6 +5,7 @@
 
 #include "app/game_response.h"
 #include "app/updata_manager.h"
+#include "config/excel_data_mgr.h"
 #include "save_fixture.h"
 
 namespace plumora {
@@ -112,6 +113,19 @@ TEST_F(GlobalDataManagerTest, UserIdIsOneGuidMadeOnFirstRead) {
 
   PlayerPrefs::DeleteAll();
   EXPECT_NE(manager().UserID(), id);  // another install is another player
+}
+
+TEST_F(GlobalDataManagerTest, LevelInfoComesFromTheShippedLevelTable) {
+  GlobalDataManager& g = manager();  // initialising loads the table
+  ASSERT_FALSE(ExcelDataMgr::Instance().LoadError()) << *ExcelDataMgr::Instance().LoadError();
+  for (int level : {1, 2, g.maxCP}) {
+    const LevelDataDefine* info = g.GetLevelInfo(level);
+    ASSERT_TRUE(info) << level;
+    EXPECT_EQ(info->List, level);
+    EXPECT_GT(info->Level_step, 0) << level;
+  }
+  EXPECT_FALSE(g.GetLevelInfo(0));
+  EXPECT_FALSE(g.GetLevelInfo(g.maxCP + 1));
 }
 
 TEST_F(GlobalDataManagerTest, GameStartCountsFromTwo) {

@@ -1,0 +1,61 @@
+#pragma once
+// Daily check-in progress, and the shop skins whose new-skin marker the player has seen.
+#include <optional>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "app/scene_singleton.h"
+#include "config/tavol_records.h"
+#include "engine/json/json_record.h"
+#include "save/saved_record.h"
+
+namespace plumora {
+
+struct PlayerSave_ActivityData {
+  int dailyCheckInID = 0;   // the check-in cycle
+  int dailyCheckInNum = 0;  // rewards collected in it so far
+  bool dailyCheckIn_IsGetToday = false;
+  std::vector<int> redPoint_WatermelonSkins;  // seen shop skins, in the order they were seen
+
+  static constexpr auto JsonFields() {
+    using D = PlayerSave_ActivityData;
+    return std::tuple(engine::JsonMember("dailyCheckInID", &D::dailyCheckInID),
+                      engine::JsonMember("dailyCheckInNum", &D::dailyCheckInNum),
+                      engine::JsonMember("dailyCheckIn_IsGetToday", &D::dailyCheckIn_IsGetToday),
+                      engine::JsonMember("redPoint_WatermelonSkins", &D::redPoint_WatermelonSkins));
+  }
+};
+
+class PlayerSave_ActivityManager : public SceneSingleton<PlayerSave_ActivityManager> {
+ public:
+  static std::string_view TypeName() { return "PlayerSave_ActivityManager"; }
+  static constexpr std::string_view saveName = "playerSave_ActivityData";
+
+  PlayerSave_ActivityData& Data() { return record_.Get(); }
+  void Save() { record_.Save(); }
+
+  // A new cycle starts its count from 0; setting the current cycle again changes nothing.
+  int dailyCheckInID() { return Data().dailyCheckInID; }
+  void dailyCheckInID(int value);
+  int dailyCheckInNum() { return Data().dailyCheckInNum; }
+  void dailyCheckInNum(int value);
+  bool dailyCheckIn_IsGetToday() { return Data().dailyCheckIn_IsGetToday; }
+  void dailyCheckIn_IsGetToday(bool value);
+
+  // The seen skin ids.
+  const std::set<int>& GetRedpoints();
+  // Marks a background or other shop skin as seen, saves and recounts the shop's markers. Fruit
+  // skins carry no marker, and a skin already seen changes nothing (nothing is saved).
+  void SetRedpoint(SkinType_Shop kind, int id);
+  // Recounts the shop's two new-skin counters from the skin table and the seen ids.
+  void RefreshRedPoint();
+
+ private:
+  void OnInit() override;
+
+  SavedRecord<PlayerSave_ActivityData> record_{saveName};
+  std::optional<std::set<int>> seen_;  // mirrors redPoint_WatermelonSkins, built on first use
+};
+
+}  // namespace plumora
