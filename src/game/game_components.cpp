@@ -2,6 +2,7 @@
 
 #include "engine/gfx/particle_burst.h"
 #include "game/cloud_controller.h"
+#include "game/skin_watermelon.h"
 
 namespace plumora {
 
@@ -11,6 +12,7 @@ void RegisterMergePlayComponents() {
   registered = true;
   engine::ParticleBurst::Register();
   CloudController::Register();
+  Skin_Watermelon::Register();
 }
 
 }  // namespace plumora
