@@ -1,6 +1,7 @@
 #include "game/game_components.h"
 
 #include "engine/gfx/particle_burst.h"
+#include "game/bubble_animation.h"
 #include "game/cloud_controller.h"
 #include "game/skin_watermelon.h"
 
@@ -11,6 +12,7 @@ void RegisterMergePlayComponents() {
   if (registered) return;
   registered = true;
   engine::ParticleBurst::Register();
+  BubbleAnimation::Register();
   CloudController::Register();
   Skin_Watermelon::Register();
 }
