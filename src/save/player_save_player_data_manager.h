@@ -102,6 +102,26 @@ class PlayerSave_PlayerDataManager : public SceneSingleton<PlayerSave_PlayerData
   std::map<plumora::SkinType, WatermelonSkinSave_Group*> watermelonSkin_LevelDic;
   void RebuildSkinLevelDic();
 
+  // Skin ownership and choice (player_save_player_data_manager_skins.cpp). A free skin counts as
+  // owned in the shop, but it enters its slot's group only when it is first chosen.
+  bool HaveSkin(const SkinData& skin);
+  // Adds the skin to its slot's group (creating the group); a skin already listed is not added
+  // twice. Saves in either case.
+  void AddWatermelonSkinSaveData(const SkinData& skin);
+  // Chooses the skin for its slot when the slot's group lists it (a free skin is granted first);
+  // raises onChooseSkin whenever the slot has a group. Saves.
+  void SetChoose(const SkinData& skin);
+  WatermelonSkinSave_Group* GetWatermelonSkinSaveData(plumora::SkinType slot);
+  // The group of the slot that draws fruits of `level`.
+  WatermelonSkinSave_Group* GetWatermelonSkinSaveGroup(int level);
+  // The skin fruits of `level` show: the slot's choice, else the slot's first skin in the skin
+  // table; null when the tables name no slot or no skin for it.
+  const SkinData* GetWatermelonNowSkinSave(int level);
+  std::vector<WatermelonSkinSave_Group>& GetAllSkinSaveData() { return Data().watermelonSkinDatas; }
+  // Start-up, run once by the skins' step (SkinManager): moves the skin set of the first
+  // versions' record over, then gives every slot without skins its free default skin.
+  void Fix();
+
   engine::Action<> onGoldValueChange;
   engine::Action<> onChooseSkin;
   engine::Action<> onChangeSkin_UIID;

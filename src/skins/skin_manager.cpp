@@ -2,9 +2,12 @@
 
 #include "engine/app/log.h"
 #include "engine/assets/resources.h"
+#include "save/player_save_player_data_manager.h"
 #include "skins/sp_tools.h"
 
 namespace plumora {
+
+void SkinManager::OnInit() { PlayerSave_PlayerDataManager::Instance().Fix(); }
 
 std::string SkinManager::PrefabPath(const SkinData& skin) { return "SkinPrefab/" + NameOf(skin.SkinType) + "/" + skin.Name; }
 

@@ -34,8 +34,9 @@ class SkinManager : public SceneSingleton<SkinManager> {
   std::map<std::string, std::shared_ptr<const engine::Template>, std::less<>> skinPrefabDic;
 
  private:
-  // Nothing to prepare: skins are found on demand.
-  void OnInit() override {}
+  // The skins' step of start-up, right after the record managers: the player's owned and chosen
+  // skins are fixed up (migration, free defaults) before anything is drawn with them.
+  void OnInit() override;
   // True for a template skin; an image skin has no template, which is logged.
   bool CheckTemplateSkin(const SkinData& skin) const;
 };

@@ -1,0 +1,16 @@
+#include "skins/skin_components.h"
+
+#include "skins/next_circle_loader.h"
+#include "skins/skin_loader.h"
+
+namespace plumora {
+
+void RegisterSkinComponents() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  SkinLoader::Register();
+  NextCircleLoader::Register();
+}
+
+}  // namespace plumora
