@@ -299,15 +299,18 @@ FACE_W, FACE_H = 240, 128
 
 
 def faces():
-    eye = lambda x: (f'<ellipse cx="{x}" cy="52" rx="15" ry="19" fill="#2b1a1a"/>'
+    # A pale rim keeps the eyes readable on the dark pieces (coconut, watermelon, Neptune).
+    eye = lambda x: (f'<ellipse cx="{x}" cy="52" rx="15" ry="19" fill="#2b1a1a" stroke="#fff" stroke-width="3" stroke-opacity="0.55"/>'
                      f'<circle cx="{x + 5}" cy="44" r="6" fill="#fff"/><circle cx="{x - 5}" cy="60" r="2.5" fill="#fff"/>')
     blush = '<ellipse cx="38" cy="86" rx="24" ry="13" fill="#ff6f8e" fill-opacity="0.45"/><ellipse cx="202" cy="86" rx="24" ry="13" fill="#ff6f8e" fill-opacity="0.45"/>'
     stay = (blush + eye(76) + eye(164) +
+            '<path d="M102 82 Q120 104 138 82" fill="none" stroke="#fff" stroke-width="11" stroke-opacity="0.4" stroke-linecap="round"/>'
             '<path d="M102 82 Q120 104 138 82" fill="none" stroke="#2b1a1a" stroke-width="7" stroke-linecap="round"/>')
-    squeeze = lambda x, d: (f'<path d="M{x - 16 * d} 36 L{x + 14 * d} 52 L{x - 16 * d} 68" fill="none" stroke="#2b1a1a" '
-                            f'stroke-width="8" stroke-linecap="round" stroke-linejoin="round"/>')
+    chevron = lambda x, d: f'd="M{x - 16 * d} 36 L{x + 14 * d} 52 L{x - 16 * d} 68" fill="none" stroke-linecap="round" stroke-linejoin="round"'
+    squeeze = lambda x, d: (f'<path {chevron(x, d)} stroke="#fff" stroke-opacity="0.4" stroke-width="12"/>'
+                            f'<path {chevron(x, d)} stroke="#2b1a1a" stroke-width="8"/>')
     hit = (blush + squeeze(76, 1) + squeeze(164, -1) +
-           '<ellipse cx="120" cy="92" rx="18" ry="21" fill="#6a1622"/><ellipse cx="120" cy="102" rx="11" ry="8" fill="#ff7b8a"/>'
+           '<ellipse cx="120" cy="92" rx="18" ry="21" fill="#6a1622" stroke="#fff" stroke-width="3" stroke-opacity="0.5"/><ellipse cx="120" cy="102" rx="11" ry="8" fill="#ff7b8a"/>'
            '<path d="M214 16 Q226 34 214 42 Q202 34 214 16 Z" fill="#8fd8ff" stroke="#4aa8e0" stroke-width="2"/>')
     write("Art/Skins/Faces/face_stay.svg", svg(FACE_W, FACE_H, stay, "The resting face of every piece: bright eyes, a smile."))
     write("Art/Skins/Faces/face_collision.svg", svg(FACE_W, FACE_H, hit, "The bumped face of every piece: squeezed eyes, an open mouth, a drop of sweat."))
