@@ -10,12 +10,15 @@
 #include "config/tavol_config_controller.h"
 #include "engine/gui/text.h"
 #include "save/global_data_manager.h"
+#include "save/player_save_activity_manager.h"
 #include "save/player_save_helper.h"
 #include "save/player_save_level_manager.h"
+#include "save/player_save_player_data_manager.h"
 #include "save/player_save_score_manager.h"
 #include "save/player_save_setting_manager.h"
 #include "sound/sound_manager.h"
 #include "ui/animator_over_call_mgr.h"
+#include "ui/popups/panel_waiting.h"
 #include "ui/ui_manager.h"
 
 namespace plumora {
@@ -77,7 +80,9 @@ Task<> AppInit::StartRoutine() {
   GlobalDataManager::Instance().Init();
   if (auto& error = ExcelDataMgr::Instance().LoadError()) co_return ShowStartupError(*error);
   PlayerSaveHelper::Instance().Init();
+  PlayerSave_ActivityManager::Instance().Init();
   PlayerSave_LevelManager::Instance().Init();
+  PlayerSave_PlayerDataManager::Instance().Init();
   PlayerSave_ScoreManager::Instance().Init();
   PlayerSave_SettingManager::Instance().Init();
   AnimatorOverCallMgr::Instance().Init();
@@ -97,6 +102,7 @@ Task<> AppInit::StartRoutine() {
   // 6-8. Window preloads.
   co_await Wait::Seconds(delay);
   co_await Wait::Seconds(delay);
+  UIManager::Instance().PreLoadWindow<Panel_Waiting>();
   co_await Wait::Seconds(delay);
 
   // 9. The main menu.

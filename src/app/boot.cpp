@@ -4,9 +4,12 @@
 
 #include "app/app_init.h"
 #include "app/cover_loading_dots.h"
+#include "config/localization_text.h"
 #include "engine/assets/resources.h"
 #include "engine/scene/template.h"
+#include "ui/popups/popup_components.h"
 #include "ui/ui_components.h"
+#include "ui/widgets/widgets.h"
 
 namespace plumora {
 namespace {
@@ -18,7 +21,10 @@ void RegisterGameComponents() {
   registered = true;
   AppInit::Register();
   CoverLoadingDots::Register();
+  LocalizationText::Register();
   RegisterUiComponents();
+  RegisterPopupComponents();
+  RegisterWidgets();
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "engine/core/time.h"
 #include "engine/store/player_prefs.h"
 #include "sound/sound_manager.h"
+#include "ui/popups/panel_waiting.h"
+#include "ui/ui_manager.h"
 #include "support/harness.h"
 
 namespace plumora {
@@ -36,6 +38,10 @@ TEST(AppInitTest, RoutineWaitsItsStepsAndKeepsTheCoverUntilThereIsAMenu) {
   EXPECT_EQ(engine::Application::targetFrameRate(), 45);
   EXPECT_TRUE(game.RunUntil([&] { return init.Finished(); }, 0.2f));
   EXPECT_TRUE(cover->ActiveInHierarchy());
+  // The waiting circle is made ahead of its first use, and not shown.
+  const WindowId waiting = UIWindowClass::Of<Panel_Waiting>().id;
+  EXPECT_TRUE(UIManager::Instance().FindWindow(waiting));
+  EXPECT_FALSE(UIManager::Instance().IsWindowShown<Panel_Waiting>());
 }
 
 TEST(AppInitTest, StartsTheMusicOnlyWhenTheSettingIsOn) {

@@ -11,8 +11,10 @@
 #include "engine/core/time.h"
 #include "engine/gui/event_system.h"
 #include "engine/gui/gui_components.h"
+#include "engine/gui/gui_widgets.h"
 #include "engine/gui/input.h"
 #include "engine/gui/scene_drawer.h"
+#include "engine/gui/text_input.h"
 #include "engine/platform/data_directory.h"
 #include "engine/render/renderer_factory.h"
 #include "engine/render/window_renderer.h"
@@ -49,6 +51,7 @@ Engine* Engine::Current() { return CurrentEngine(); }
 
 bool Engine::Start(std::string& error) {
   RegisterGuiComponents();
+  RegisterGuiWidgets();
   const LaunchOptions& o = setup_.options;
 
   if (setup_.memoryStore) {
@@ -71,6 +74,7 @@ bool Engine::Start(std::string& error) {
       return false;
     }
     sdlStarted_ = true;
+    ConnectTextInput();
   }
   Screen::SetSize(renderer_->Width(), renderer_->Height());
   Audio::Open(o.headless ? AudioOutput::Silent : AudioOutput::Device);
@@ -198,8 +202,28 @@ void Engine::PollEvents() {
         if (e.type == SDL_FINGERMOTION) Input::PointerMove(finger, p);
         break;
       }
+      case SDL_TEXTINPUT:
+        TextInput::Commit(e.text.text);
+        break;
+      case SDL_TEXTEDITING:
+        TextInput::Compose(e.edit.text, e.edit.start);
+        break;
+      case SDL_TEXTEDITING_EXT:
+        TextInput::Compose(e.editExt.text, e.editExt.start);
+        SDL_free(e.editExt.text);
+        break;
       case SDL_KEYDOWN:
         if (!e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) Input::KeyDown(KeyCode::Escape);
+        if (TextInput::Active()) {
+          switch (e.key.keysym.sym) {
+            case SDLK_BACKSPACE: TextInput::Key(TextKey::Backspace); break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER: TextInput::Key(TextKey::Enter); break;
+            case SDLK_LEFT: TextInput::Key(TextKey::Left); break;
+            case SDLK_RIGHT: TextInput::Key(TextKey::Right); break;
+            default: break;
+          }
+        }
         break;
       case SDL_KEYUP:
         if (e.key.keysym.sym == SDLK_ESCAPE) Input::KeyUp(KeyCode::Escape);
@@ -208,6 +232,23 @@ void Engine::PollEvents() {
         break;
     }
   }
+}
+
+void Engine::ConnectTextInput() {
+  // Desktop SDL starts text input on its own; the game asks for it when a text field has focus,
+  // so an input method window only appears then.
+  SDL_StopTextInput();
+  TextInputHooks hooks;
+  hooks.start = [] { SDL_StartTextInput(); };
+  hooks.stop = [] { SDL_StopTextInput(); };
+  hooks.setRect = [this](Rect r) {
+    auto* window = dynamic_cast<WindowRenderer*>(renderer_.get());
+    Vector2 scale = window ? window->PixelsPerPoint() : Vector2{1, 1};
+    SDL_Rect rect{static_cast<int>(r.x / scale.x), static_cast<int>((renderer_->Height() - r.yMax()) / scale.y),
+                  static_cast<int>(r.width / scale.x), static_cast<int>(r.height / scale.y)};
+    SDL_SetTextInputRect(&rect);
+  };
+  TextInput::SetHooks(std::move(hooks));
 }
 
 Vector2 Engine::ScreenPoint(float x, float yFromTop) const {
@@ -230,7 +271,10 @@ void Engine::Shutdown() {
   if (audioOpen_) Audio::Close();
   audioOpen_ = false;
   renderer_.reset();
-  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  if (sdlStarted_) {
+    TextInput::SetHooks({});
+    SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  }
   sdlStarted_ = false;
 }
 

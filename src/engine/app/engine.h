@@ -52,6 +52,7 @@ class Engine {
  private:
   void PollEvents();
   void BroadcastQuit();
+  void ConnectTextInput();
   Vector2 ScreenPoint(float x, float yFromTop) const;
   void Render(Renderer& target);
   void Pace(uint64_t frameStartTicks);
