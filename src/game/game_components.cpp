@@ -3,6 +3,7 @@
 #include "engine/gfx/particle_burst.h"
 #include "game/bubble_animation.h"
 #include "game/cloud_controller.h"
+#include "game/main_game_particle_loader.h"
 #include "game/skin_watermelon.h"
 
 namespace plumora {
@@ -14,6 +15,7 @@ void RegisterMergePlayComponents() {
   engine::ParticleBurst::Register();
   BubbleAnimation::Register();
   CloudController::Register();
+  MainGameParticleLoader::Register();
   Skin_Watermelon::Register();
 }
 

@@ -17,6 +17,9 @@ namespace engine {
 
 class ParticleBurst : public Graphic {
  public:
+  // A burst is seen, never touched.
+  ParticleBurst() { raycastTarget = false; }
+
   int count = 14;
   float lifetime = 0.55f;
   // Canvas units per second.
