@@ -1,6 +1,7 @@
 // The shipped skins: every skin of the table has its icon, every template skin its template, and
 // the templates carry the parts their users look for.
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "../save/save_fixture.h"
 #include "config/tavol_config_controller.h"
@@ -10,7 +11,9 @@
 #include "game/game_components.h"
 #include "game/skin_watermelon.h"
 #include "save/player_save_player_data_manager.h"
+#include "skins/skin_loader.h"
 #include "skins/skin_manager.h"
+#include "skins/skin_purchase.h"
 #include "skins/sp_tools.h"
 
 namespace plumora {
@@ -95,6 +98,30 @@ TEST_F(ShippedSkinsTest, NewPlayerShowsTheDefaultFruitsBackgroundAndCloud) {
     ASSERT_NE(group, nullptr);
     ASSERT_TRUE(group->WatermelonSkinDatas_Choose);
     EXPECT_EQ(group->WatermelonSkinDatas_Choose->SkinID, id);
+  }
+}
+
+TEST_F(ShippedSkinsTest, EachLevelDrawsItsSlotsChosenSkin) {
+  engine::RegisterGuiComponents();
+  RegisterMergePlayComponents();
+  SkinManager::Instance();
+  PlayerSave_PlayerDataManager& player = PlayerSave_PlayerDataManager::Instance();
+  player.gold(1000);
+  ASSERT_EQ(BuySkinWithGold(Skins().Get(403)), SkinPurchaseResult::Bought);  // the lollipop for level 3
+
+  const auto& levels = *TavolConfigController::Instance().tavolWatermelon_Skin_Level_RelationshipConfig;
+  for (int level = 1; level <= 11; ++level) {
+    SCOPED_TRACE(level);
+    SkinLoader& loader = scene_->CreateNode("piece").AddComponent<SkinLoader>();
+    loader.SetData(levels.GetByLevel(level)->SkinType);
+    const std::string expected = level == 3 ? "Sweets_Lollipop" : Skins().Get(100 + level).Name;
+    ASSERT_TRUE(loader.tempObj);
+    EXPECT_EQ(loader.tempObj->Name(), expected);
+    auto* body = loader.tempObj->Find("img_Body")->GetComponent<engine::Image>();
+    auto icon = SpTools::GetSkinSprite(expected);
+    ASSERT_TRUE(body->sprite() && icon);
+    EXPECT_EQ(std::tie(body->sprite()->x, body->sprite()->y, body->sprite()->width),
+              std::tie(icon->x, icon->y, icon->width));
   }
 }
 
