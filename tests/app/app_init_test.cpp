@@ -42,6 +42,8 @@ TEST(AppInitTest, RoutineWaitsItsStepsAndKeepsTheCoverUntilThereIsAMenu) {
   const WindowId waiting = UIWindowClass::Of<Panel_Waiting>().id;
   EXPECT_TRUE(UIManager::Instance().FindWindow(waiting));
   EXPECT_FALSE(UIManager::Instance().IsWindowShown<Panel_Waiting>());
+  // Windows live under the interface root, not under the cover that goes away.
+  EXPECT_EQ(UIManager::Instance().uiRootTrans()->Name(), "UI Root");
 }
 
 TEST(AppInitTest, StartsTheMusicOnlyWhenTheSettingIsOn) {
@@ -60,7 +62,7 @@ TEST(AppInitTest, StartsTheMusicOnlyWhenTheSettingIsOn) {
 // The packaged scene and cover, without the configuration the game needs.
 std::shared_ptr<engine::MemorySource> SceneWithoutConfiguration() {
   auto source = std::make_shared<engine::MemorySource>();
-  for (const char* file : {"Scenes/Main.json", "UIPrefabs/SoftLoading/softLoadingObj.json"}) {
+  for (const char* file : {"Scenes/Main.json", "UIPrefabs/UI Root.json", "UIPrefabs/SoftLoading/softLoadingObj.json"}) {
     auto bytes = engine::Resources::Source().Read(file);
     EXPECT_TRUE(bytes) << file;
     if (bytes) source->Add(file, std::move(*bytes));
@@ -69,6 +71,9 @@ std::shared_ptr<engine::MemorySource> SceneWithoutConfiguration() {
 }
 
 TEST(AppInitTest, MissingConfigurationStopsStartUpWithTheReasonOnTheCover) {
+  struct RestoreSource {
+    ~RestoreSource() { engine::Resources::SetSource(nullptr); }
+  } restore;
   engine::Resources::SetSource(SceneWithoutConfiguration());
   {
     GameHarness game;
@@ -82,7 +87,6 @@ TEST(AppInitTest, MissingConfigurationStopsStartUpWithTheReasonOnTheCover) {
     EXPECT_EQ(game.ReadText("txt_error"), init.StartupError());
     EXPECT_FALSE(game.Find("tra_loading")->ActiveInHierarchy());
   }
-  engine::Resources::SetSource(nullptr);
 }
 
 TEST(AppInitTest, SwitchesTheLogOffAsItsFirstStep) {
