@@ -3,6 +3,7 @@
 #include "engine/gfx/particle_burst.h"
 #include "game/bubble_animation.h"
 #include "game/cloud_controller.h"
+#include "game/gold_shower.h"
 #include "game/main_game_particle_loader.h"
 #include "game/skin_watermelon.h"
 
@@ -15,6 +16,7 @@ void RegisterMergePlayComponents() {
   engine::ParticleBurst::Register();
   BubbleAnimation::Register();
   CloudController::Register();
+  GoldShower::Register();
   MainGameParticleLoader::Register();
   Skin_Watermelon::Register();
 }
