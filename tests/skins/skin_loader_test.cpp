@@ -117,6 +117,8 @@ TEST_F(SkinLoaderTest, ImageSkinsGoIntoTheImageAndAMissingOneShowsNothing) {
 
   loader.SetData(302);
   EXPECT_FALSE(image.sprite());
+  loader.SetData(SkinType::Cloud);  // the slot has no choice: the loader keeps its skin
+  EXPECT_EQ(loader.watermelonSkin->SkinID, 302);
 
   loader.SetData(202);  // a background drawn as an image: no placement, no notice
   EXPECT_TRUE(image.sprite());
