@@ -6,6 +6,7 @@
 #include "app/cover_loading_dots.h"
 #include "config/localization_text.h"
 #include "engine/assets/resources.h"
+#include "engine/gui/sorting_layers.h"
 #include "engine/scene/template.h"
 #include "ui/popups/popup_components.h"
 #include "ui/ui_components.h"
@@ -31,6 +32,8 @@ void RegisterGameComponents() {
 
 bool BootGame(engine::Engine& engine, std::string& error) {
   RegisterGameComponents();
+  // "pop" draws the settings window's parts above the rest of the interface.
+  engine::SortingLayers::SetNames({"Default", "pop"});
   auto scene = engine::Resources::Load<engine::Template>(kMainScenePath);
   if (!scene) {
     error = fmt::format("the game's scene '{}' could not be loaded from {}", kMainScenePath,
