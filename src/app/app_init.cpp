@@ -16,6 +16,7 @@
 #include "save/player_save_player_data_manager.h"
 #include "save/player_save_score_manager.h"
 #include "save/player_save_setting_manager.h"
+#include "skins/skin_manager.h"
 #include "sound/sound_manager.h"
 #include "ui/animator_over_call_mgr.h"
 #include "ui/popups/panel_waiting.h"
@@ -85,6 +86,7 @@ Task<> AppInit::StartRoutine() {
   PlayerSave_PlayerDataManager::Instance().Init();
   PlayerSave_ScoreManager::Instance().Init();
   PlayerSave_SettingManager::Instance().Init();
+  SkinManager::Instance().Init();
   AnimatorOverCallMgr::Instance().Init();
   co_await Wait::Frames(1);
 

@@ -8,6 +8,7 @@
 #include "engine/assets/resources.h"
 #include "engine/gui/sorting_layers.h"
 #include "engine/scene/template.h"
+#include "skins/skin_components.h"
 #include "ui/popups/popup_components.h"
 #include "ui/ui_components.h"
 #include "ui/widgets/widgets.h"
@@ -26,6 +27,7 @@ void RegisterGameComponents() {
   RegisterUiComponents();
   RegisterPopupComponents();
   RegisterWidgets();
+  RegisterSkinComponents();
 }
 
 }  // namespace
