@@ -4,6 +4,8 @@
 #include "game/bubble_animation.h"
 #include "game/cloud_controller.h"
 #include "game/gold_shower.h"
+#include "game/main_game_bg.h"
+#include "game/main_game_next_circle.h"
 #include "game/main_game_particle_loader.h"
 #include "game/skin_watermelon.h"
 
@@ -17,6 +19,8 @@ void RegisterMergePlayComponents() {
   BubbleAnimation::Register();
   CloudController::Register();
   GoldShower::Register();
+  MainGameBG::Register();
+  MainGame_NextCircle::Register();
   MainGameParticleLoader::Register();
   Skin_Watermelon::Register();
 }
