@@ -1,7 +1,8 @@
 #pragma once
 // A Component is behaviour attached to one SceneNode. The scene calls its hooks in this order:
 // Awake (once, when first active), OnEnable, Start (once, before its first Update), Update and
-// LateUpdate every frame while active and enabled, OnDisable, OnDestroy. The hooks are private
+// LateUpdate every frame while active and enabled, OnDisable, OnDestroy. After each physics step
+// the physics world calls the contact hooks (see engine/physics/physics2d.h). The hooks are private
 // virtuals called by the scene, so an override never has to remember to call a base.
 #include <string>
 
@@ -10,6 +11,8 @@
 namespace engine {
 
 class SceneNode;
+class Collider2D;
+struct Collision2D;
 
 class Component : public Object {
  public:
@@ -30,6 +33,7 @@ class Component : public Object {
  private:
   friend class SceneNode;
   friend class Scene;
+  friend class PhysicsWorld;
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -40,6 +44,11 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
+  virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+  virtual void OnCollisionStay2D(const Collision2D& /*collision*/) {}
+  virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
 
   // Lifecycle bookkeeping, driven by SceneNode and Scene.
   void RunAwake();
