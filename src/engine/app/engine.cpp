@@ -15,6 +15,8 @@
 #include "engine/gui/input.h"
 #include "engine/gui/scene_drawer.h"
 #include "engine/gui/text_input.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/physics_components.h"
 #include "engine/platform/data_directory.h"
 #include "engine/render/renderer_factory.h"
 #include "engine/render/window_renderer.h"
@@ -38,6 +40,7 @@ Engine::Engine(EngineSetup setup)
   // Nothing half-done (a finger still down, a pointer over a button) crosses from one run to the next.
   Input::Reset();
   EventSystem::Current().Reset();
+  Physics2D::Reset();
   Application::state() = {};
   Application::state().headless = setup_.options.headless;
 }
@@ -52,6 +55,7 @@ Engine* Engine::Current() { return CurrentEngine(); }
 bool Engine::Start(std::string& error) {
   RegisterGuiComponents();
   RegisterGuiWidgets();
+  RegisterPhysicsComponents();
   const LaunchOptions& o = setup_.options;
 
   if (setup_.memoryStore) {
@@ -118,6 +122,7 @@ void Engine::RunFrame() {
   if (!setup_.options.headless) PollEvents();
   EventSystem::Current().Process();
 
+  Physics2D::Step(Time::deltaTime());
   scene_.RunUpdate();
   tasks_.ResumeFrame();
   tweens_.Update(Time::deltaTime(), Time::unscaledDeltaTime());
