@@ -1,0 +1,82 @@
+#include "services/rating/feedback_mail.h"
+
+#include <memory>
+
+#include "engine/app/log.h"
+#include "engine/assets/basic_assets.h"
+#include "engine/assets/resources.h"
+#include "engine/platform/open_url.h"
+
+namespace plumora {
+namespace {
+
+constexpr std::string_view kMailBody = "邮件预设内容";
+
+bool KeptAsIs(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+         c == '.' || c == '*';
+}
+
+std::string StringSetting(const nlohmann::json& json, const char* name) {
+  auto it = json.find(name);
+  if (it == json.end() || !it->is_string()) {
+    engine::Log::Error("Config/BuildSettings has no text '{}'", name);
+    return {};
+  }
+  return it->get<std::string>();
+}
+
+}  // namespace
+
+FeedbackLinks FeedbackLinks::FromBuildSettings() {
+  FeedbackLinks links;
+  std::shared_ptr<engine::JsonAsset> settings = engine::Resources::Load<engine::JsonAsset>("Config/BuildSettings");
+  if (!settings) {
+    engine::Log::Error("no Config/BuildSettings: the rating popup has no store page or mail address");
+    return links;
+  }
+  links.emailaddres = StringSetting(settings->Json(), "feedbackMail");
+  links.storeUrl = StringSetting(settings->Json(), "storeUrl");
+  return links;
+}
+
+std::string MyEscapeURL(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string escaped;
+  escaped.reserve(text.size() * 3);
+  for (unsigned char c : text) {
+    if (KeptAsIs(c)) {
+      escaped += static_cast<char>(c);
+    } else if (c == ' ') {
+      // The form encoding's "+" for a space reads as a plus in a mail subject.
+      escaped += "%20";
+    } else {
+      escaped += '%';
+      escaped += kHex[c >> 4];
+      escaped += kHex[c & 0xF];
+    }
+  }
+  return escaped;
+}
+
+std::string FeedbackMailUrl(std::string_view emailaddres, std::string_view gameName) {
+  std::string url = "mailto:";
+  url += emailaddres;
+  url += "?subject=" + MyEscapeURL(gameName);
+  url += "&body=" + MyEscapeURL(kMailBody);
+  url += gameName;
+  return url;
+}
+
+bool SendEmail_OP(std::string_view emailaddres, std::string_view gameName) {
+  return engine::OpenUrl(FeedbackMailUrl(emailaddres, gameName));
+}
+
+std::string StorePageUrl(std::string_view storeUrl, std::string_view packageId) {
+  std::string url(storeUrl);
+  url += url.find('?') == std::string::npos ? "?id=" : "&id=";
+  url += MyEscapeURL(packageId);
+  return url;
+}
+
+}  // namespace plumora

@@ -1,0 +1,171 @@
+// The rating popup through the real window manager, with the URL opener replaced by a recorder so
+// no mail program or browser starts: the stars choose between the feedback mail and the store
+// page, and only submit and "cancle_btn" mark the rating as done.
+#include "services/rating/panel_rating.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "engine/platform/open_url.h"
+#include "save/global_data_manager.h"
+#include "services/rating/feedback_mail.h"
+#include "support/harness.h"
+#include "support/temp_dir.h"
+#include "ui/popups/localized.h"
+#include "ui/popups/popup_components.h"
+#include "ui/ui.h"
+#include "ui/ui_components.h"
+
+namespace plumora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Run by /bin/sh inside the test only: writes the URL it got to the file named by $0, whole at once.
+constexpr const char* kRecorder = "printf '%s' \"$1\" > \"$0.part\" && mv \"$0.part\" \"$0\"";
+
+TEST(MyEscapeURLTest, EncodesLikeAFormWithSpacesAsPercent20) {
+  struct Case {
+    std::string_view in, out;
+  };
+  const Case cases[] = {
+      {"Plumora", "Plumora"},
+      {"Plum Fun", "Plum%20Fun"},
+      {"a+b", "a%2Bb"},
+      {"-_.*~!", "-_.*%7E%21"},
+      {"a&b=c?", "a%26b%3Dc%3F"},
+      {"西瓜", "%E8%A5%BF%E7%93%9C"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MyEscapeURL(c.in), c.out) << c.in;
+}
+
+TEST(FeedbackMailUrlTest, NameWithASpaceIsEscapedInTheSubjectAndRawAtTheEnd) {
+  EXPECT_EQ(FeedbackMailUrl("fb@plumora.example", "Plum Fun"),
+            "mailto:fb@plumora.example?subject=Plum%20Fun&body=" + MyEscapeURL("邮件预设内容") + "Plum Fun");
+}
+
+TEST(StorePageUrlTest, PackageGoesIntoTheIdQueryKey) {
+  EXPECT_EQ(StorePageUrl("https://store.example/details", "com.plumora.game"),
+            "https://store.example/details?id=com.plumora.game");
+  EXPECT_EQ(StorePageUrl("https://store.example/apps?hl=en", "com.plumora.game"),
+            "https://store.example/apps?hl=en&id=com.plumora.game");
+}
+
+class PanelRatingTest : public ::testing::Test {
+ protected:
+  static testing::HarnessOptions Options() {
+    testing::HarnessOptions options;
+    options.bootGame = false;
+    return options;
+  }
+  void SetUp() override {
+    RegisterUiComponents();
+    RegisterPopupComponents();
+    engine::SetUrlOpener({"/bin/sh", "-c", kRecorder, record_.string()});
+    ASSERT_TRUE(UIManager::Instance().Root());
+    window_ = UIManager::Instance().ShowWindow<Panel_Rating>();
+    ASSERT_TRUE(window_);
+    harness.RunSeconds(0.6f);
+  }
+  void TearDown() override { engine::SetUrlOpener({}); }
+
+  void Press(std::string_view name) {
+    ASSERT_TRUE(harness.Tap(name)) << name;
+    harness.RunSeconds(0.2f);
+  }
+  // The URL the recorder got, once it has written it.
+  std::optional<std::string> Opened() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(record_)) {
+      if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::ifstream in(record_, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  int FilledStars() {
+    int filled = 0;
+    for (const auto& star : harness.Find("startlist")->Children())
+      if (star->Children().front()->ActiveSelf()) ++filled;
+    return filled;
+  }
+  bool Shown() { return UIManager::Instance().IsWindowShown<Panel_Rating>(); }
+
+  testing::TempDir dir_;
+  fs::path record_ = dir_.path / "url";
+  Panel_Rating* window_ = nullptr;
+  testing::GameHarness harness{Options()};
+};
+
+TEST_F(PanelRatingTest, OpensOnOneStarWithTheFeedbackPrompt) {
+  EXPECT_EQ(window_->currentStar(), 1);
+  EXPECT_EQ(FilledStars(), 1);
+  EXPECT_EQ(harness.ReadText("text"), LocalizedOrKey(Panel_Rating::fourStar));
+}
+
+TEST_F(PanelRatingTest, StarsBelowFiveComposeTheMailAndMarkTheRating) {
+  struct Case {
+    std::string_view star;
+    int filled;
+    std::string_view prompt;
+  };
+  // The third star, and the fourth, which already asks "Like our game？" but still mails.
+  for (const Case& c : {Case{"2", 3, Panel_Rating::fourStar}, Case{"3", 4, Panel_Rating::fiveStar}}) {
+    SCOPED_TRACE(c.star);
+    fs::remove(record_);
+    GlobalDataManager::Instance().isNeedRating(0);
+    if (!Shown()) {
+      window_ = UIManager::Instance().ShowWindow<Panel_Rating>();
+      harness.RunSeconds(0.6f);
+    }
+    Press(c.star);
+    EXPECT_EQ(FilledStars(), c.filled);
+    EXPECT_EQ(harness.ReadText("text"), LocalizedOrKey(c.prompt));
+    Press("reward_btn");
+    EXPECT_EQ(Opened(), FeedbackMailUrl("feedback@plumora.example", "Plumora"));
+    EXPECT_EQ(GlobalDataManager::Instance().isNeedRating(), 1);
+    EXPECT_FALSE(harness.Find("Panel_Rating")) << "destroyed on the way out";
+  }
+}
+
+TEST_F(PanelRatingTest, FiveStarsOpenTheStorePage) {
+  Press("4");
+  EXPECT_EQ(FilledStars(), 5);
+  Press("reward_btn");
+  EXPECT_EQ(Opened(), "https://plumora.example/store?id=com.plumora.game");
+  EXPECT_EQ(GlobalDataManager::Instance().isNeedRating(), 1);
+  EXPECT_FALSE(Shown());
+}
+
+TEST_F(PanelRatingTest, CancelMarksTheRatingWhileCloseLeavesItToAskAgain) {
+  Press("btn_close");
+  EXPECT_FALSE(harness.Find("Panel_Rating"));
+  EXPECT_EQ(GlobalDataManager::Instance().isNeedRating(), 0);
+
+  window_ = UIManager::Instance().ShowWindow<Panel_Rating>();
+  harness.RunSeconds(0.6f);
+  EXPECT_EQ(window_->currentStar(), 1) << "a fresh window";
+  Press("cancle_btn");
+  EXPECT_FALSE(harness.Find("Panel_Rating"));
+  EXPECT_EQ(GlobalDataManager::Instance().isNeedRating(), 1);
+  harness.RunSeconds(0.3f);
+  EXPECT_FALSE(fs::exists(record_)) << "neither way out opens anything";
+}
+
+TEST_F(PanelRatingTest, ScreenshotOfThePopupOnThreeStars) {
+  Press("2");
+  fs::path out = fs::temp_directory_path() / "plumora_panel_rating.png";
+  EXPECT_TRUE(harness.Screenshot(out.string()));
+}
+
+}  // namespace
+}  // namespace plumora
