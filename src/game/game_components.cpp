@@ -8,6 +8,7 @@
 #include "game/main_game_next_circle.h"
 #include "game/main_game_particle_loader.h"
 #include "game/skin_watermelon.h"
+#include "game/tra_pause.h"
 
 namespace plumora {
 
@@ -23,6 +24,7 @@ void RegisterMergePlayComponents() {
   MainGame_NextCircle::Register();
   MainGameParticleLoader::Register();
   Skin_Watermelon::Register();
+  Tra_pause::Register();
 }
 
 }  // namespace plumora
