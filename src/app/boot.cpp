@@ -8,6 +8,7 @@
 #include "engine/assets/resources.h"
 #include "engine/gui/sorting_layers.h"
 #include "engine/scene/template.h"
+#include "game/game_components.h"
 #include "skins/skin_components.h"
 #include "ui/popups/popup_components.h"
 #include "ui/ui_components.h"
@@ -28,6 +29,7 @@ void RegisterGameComponents() {
   RegisterPopupComponents();
   RegisterWidgets();
   RegisterSkinComponents();
+  RegisterMergePlayComponents();
 }
 
 }  // namespace
