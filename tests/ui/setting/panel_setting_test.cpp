@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/gui/canvas.h"
 #include "engine/gui/sorting_layers.h"
@@ -119,10 +121,15 @@ TEST_F(PanelSettingTest, MusicSwitchStopsAndRestartsTheTrackAtSevenTenths) {
   EXPECT_LT(Sound().BGMSource()->time(), 0.5f) << "started from its beginning";
 }
 
-TEST_F(PanelSettingTest, EffectAndVibrationSwitchesFlipTheirValuesBothWays) {
+TEST_F(PanelSettingTest, EffectAndVibrationSwitchesFlipTheirValuesAndTheSoundManagerBothWays) {
   Data().effectMusic(true);
   Data().shake(false);
+  Sound().DisableShake();  // the manager's flag as the stored choice has it
+  std::vector<std::string> heard;
+  Sound().onSoundEnableChanged.Subscribe([&](bool on) { heard.push_back(on ? "effects on" : "effects off"); });
+  Sound().onShakedEnableChanged.Subscribe([&](bool on) { heard.push_back(on ? "shake on" : "shake off"); });
   Open();
+  EXPECT_TRUE(heard.empty()) << "opening sends nothing to the sound manager";
   Press("btn_musicEffect");
   EXPECT_FALSE(Data().effectMusic());
   EXPECT_FALSE(ShowsOn("btn_musicEffect"));
@@ -135,6 +142,7 @@ TEST_F(PanelSettingTest, EffectAndVibrationSwitchesFlipTheirValuesBothWays) {
   EXPECT_FALSE(Data().shake());
   EXPECT_TRUE(ShowsOn("btn_musicEffect"));
   EXPECT_FALSE(ShowsOn("btn_shake"));
+  EXPECT_EQ(heard, (std::vector<std::string>{"effects off", "shake on", "effects on", "shake off"}));
 }
 
 TEST_F(PanelSettingTest, PickingACloudModeStoresItAndReopeningShowsIt) {
