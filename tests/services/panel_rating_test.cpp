@@ -161,6 +161,16 @@ TEST_F(PanelRatingTest, CancelMarksTheRatingWhileCloseLeavesItToAskAgain) {
   EXPECT_FALSE(fs::exists(record_)) << "neither way out opens anything";
 }
 
+TEST_F(PanelRatingTest, AddressesFollowTheBuildSettingsOverride) {
+  Press("btn_close");
+  setenv("PLUMORA_FEEDBACK_MAIL", "qa@plumora.example", 1);
+  window_ = UIManager::Instance().ShowWindow<Panel_Rating>();
+  unsetenv("PLUMORA_FEEDBACK_MAIL");
+  harness.RunSeconds(0.6f);
+  Press("reward_btn");
+  EXPECT_EQ(Opened(), FeedbackMailUrl("qa@plumora.example", "Plumora"));
+}
+
 TEST_F(PanelRatingTest, ScreenshotOfThePopupOnThreeStars) {
   Press("2");
   fs::path out = fs::temp_directory_path() / "plumora_panel_rating.png";

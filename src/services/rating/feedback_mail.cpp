@@ -1,10 +1,11 @@
 #include "services/rating/feedback_mail.h"
 
-#include <memory>
+#include <optional>
 
+#include "engine/app/application.h"
 #include "engine/app/log.h"
-#include "engine/assets/basic_assets.h"
 #include "engine/assets/resources.h"
+#include "engine/platform/build_settings.h"
 #include "engine/platform/open_url.h"
 
 namespace plumora {
@@ -17,26 +18,19 @@ bool KeptAsIs(unsigned char c) {
          c == '.' || c == '*';
 }
 
-std::string StringSetting(const nlohmann::json& json, const char* name) {
-  auto it = json.find(name);
-  if (it == json.end() || !it->is_string()) {
-    engine::Log::Error("Config/BuildSettings has no text '{}'", name);
-    return {};
-  }
-  return it->get<std::string>();
-}
-
 }  // namespace
 
 FeedbackLinks FeedbackLinks::FromBuildSettings() {
   FeedbackLinks links;
-  std::shared_ptr<engine::JsonAsset> settings = engine::Resources::Load<engine::JsonAsset>("Config/BuildSettings");
+  std::string error;
+  std::optional<engine::BuildSettings> settings =
+      engine::BuildSettings::Load(engine::Resources::Root(), engine::Application::persistentDataPath(), error);
   if (!settings) {
-    engine::Log::Error("no Config/BuildSettings: the rating popup has no store page or mail address");
+    engine::Log::Error("the rating popup has no store page or mail address: {}", error);
     return links;
   }
-  links.emailaddres = StringSetting(settings->Json(), "feedbackMail");
-  links.storeUrl = StringSetting(settings->Json(), "storeUrl");
+  links.emailaddres = settings->Get("feedbackMail");
+  links.storeUrl = settings->Get("storeUrl");
   return links;
 }
 

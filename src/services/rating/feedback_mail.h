@@ -16,8 +16,9 @@ struct FeedbackLinks {
   std::string gameName = "Plumora";
   std::string packageId = "com.plumora.game";
 
-  // The shipped build settings; empty addresses when they cannot be read (logged), so the
-  // opener refuses them and the popup still closes.
+  // The build settings (shipped defaults, PLUMORA_* variables, settings.json in the data folder);
+  // empty addresses when they cannot be read (logged), so the opener refuses them and the popup
+  // still closes.
   static FeedbackLinks FromBuildSettings();
 };
 
