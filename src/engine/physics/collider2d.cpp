@@ -105,7 +105,7 @@ void Collider2D::BuildFixtures() {
   b2FixtureDef def;
   // Any density will do: the body's mass is set, and the shapes only share it out.
   def.density = 1;
-  PhysicsMaterial2D defaults;
+  static const PhysicsMaterial2D defaults;
   const PhysicsMaterial2D& material = material_ ? *material_ : defaults;
   def.friction = material.friction;
   def.restitution = material.bounciness;

@@ -50,11 +50,7 @@ void Guarded(const Component& c, const char* hook, F&& call) {
 
 PhysicsWorld& PhysicsWorld::Get() {
   // Never destroyed: a scene that outlives the statics at exit still takes its bodies out.
-  static PhysicsWorld* world = [] {
-    auto* w = new PhysicsWorld();
-    w->collides_.fill(~0u);
-    return w;
-  }();
+  static PhysicsWorld* world = new PhysicsWorld();
   return *world;
 }
 
@@ -121,7 +117,7 @@ void PhysicsWorld::AddCollider(Collider2D& collider) { colliders_.push_back(&col
 void PhysicsWorld::RemoveCollider(Collider2D& collider) {
   colliders_.erase(std::find(colliders_.begin(), colliders_.end(), &collider));
   for (Pair& p : pairs_)
-    if (p.rawA == &collider || p.rawB == &collider) p.dropped = true;
+    if (p.a.Get() == &collider || p.b.Get() == &collider) p.dropped = true;
 }
 
 void PhysicsWorld::ReattachLater(Collider2D& collider) { reattach_.emplace_back(&collider); }
@@ -278,12 +274,12 @@ void PhysicsWorld::PushNodes() {
     link.bodyAngle = angle;
   }
   for (const PushTarget& t : pushes_) {
-    SceneNode& node = *t.body->link_.node;
+    SceneNode& node = *t.rigidbody->link_.node;
     node.SetLocalPosition(t.local);
     if (t.rotate) node.SetLocalRotation(t.localRotation);
   }
   for (const PushTarget& t : pushes_) {
-    BodyLink& link = t.body->link_;
+    BodyLink& link = t.rigidbody->link_;
     link.nodeMatrix = link.node->LocalToWorld();
   }
 }
@@ -323,10 +319,9 @@ PhysicsWorld::Pair* PhysicsWorld::FindPair(const Collider2D* a, const Collider2D
   return nullptr;
 }
 
-bool PhysicsWorld::Awake(const Collider2D& collider) {
-  if (collider.fixtures_.empty()) return false;
-  const b2Body* body = collider.fixtures_.front()->GetBody();
-  return body->GetType() != b2_staticBody && body->IsAwake();
+bool PhysicsWorld::Awake(const b2Contact& contact) {
+  auto awake = [](const b2Body* body) { return body->GetType() != b2_staticBody && body->IsAwake(); };
+  return awake(contact.GetFixtureA()->GetBody()) || awake(contact.GetFixtureB()->GetBody());
 }
 
 bool PhysicsWorld::Live(const Pair& pair) const {
@@ -344,8 +339,6 @@ void PhysicsWorld::Dispatch() {
         Pair p;
         p.a = e.a;
         p.b = e.b;
-        p.rawA = e.a;
-        p.rawB = e.b;
         p.trigger = e.contact->GetFixtureA()->IsSensor() || e.contact->GetFixtureB()->IsSensor();
         pairs_.push_back(std::move(p));
         pair = &pairs_.back();
@@ -367,7 +360,7 @@ void PhysicsWorld::Dispatch() {
       work_.push_back({i, Kind::Enter});
     else if (!p.entered && p.begun)
       work_.push_back({i, Kind::EnterExit});
-    else if (p.entered && touching && !p.trigger && (Awake(*p.rawA) || Awake(*p.rawB)))
+    else if (p.entered && touching && !p.trigger && Awake(*p.touching.front()) && Live(p))
       // As in Unity, a pair at rest (both bodies asleep) is not told again until it is woken: a
       // settled pile costs Box2D next to nothing, and so it should cost us.
       work_.push_back({i, Kind::Stay});

@@ -13,6 +13,7 @@
 
 #include "engine/physics/body_link.h"
 #include "engine/physics/collision2d.h"
+#include "engine/physics/layers.h"
 #include "engine/scene/object.h"
 
 namespace engine {
@@ -66,9 +67,7 @@ class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
     Collider2D* b;
   };
   struct Pair {
-    Ref<Collider2D> a, b;
-    Collider2D* rawA = nullptr;
-    Collider2D* rawB = nullptr;
+    Ref<Collider2D> a, b;  // a is fixture A's collider of the first contact
     bool trigger = false;
     bool entered = false;  // OnCollisionEnter2D (or OnTriggerEnter2D) has been sent
     bool begun = false;    // began touching during the step just taken
@@ -86,7 +85,8 @@ class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
   Collision2D Describe(const Pair& pair) const;
   void Send(Pair& pair, Kind kind, Collision2D collision, bool sideA);
   bool Live(const Pair& pair) const;
-  static bool Awake(const Collider2D& collider);
+  // Whether either body of a touching contact is awake.
+  static bool Awake(const b2Contact& contact);
   Pair* FindPair(const Collider2D* a, const Collider2D* b);
   void Refilter(Collider2D& collider);
   void RefilterAll();
@@ -102,7 +102,12 @@ class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
   int keepContacts_ = 0;
   double accumulator_ = 0;
   Vector2 gravity_{0, -9.81f};
-  std::array<uint32_t, 32> collides_;
+  // Bit b of collides_[a]: layers a and b collide.
+  std::array<uint32_t, LayerMask::kLayerCount> collides_ = [] {
+    std::array<uint32_t, LayerMask::kLayerCount> all;
+    all.fill(~0u);
+    return all;
+  }();
 
   std::vector<Rigidbody2D*> rigidbodies_;
   std::vector<BodyLink*> staticLinks_;
@@ -113,7 +118,7 @@ class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
   std::vector<std::pair<size_t, Kind>> work_;
   std::vector<Component*> receivers_;
   struct PushTarget {
-    Rigidbody2D* body;
+    Rigidbody2D* rigidbody;
     Vector3 local;
     float localRotation;
     bool rotate;
