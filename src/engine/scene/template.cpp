@@ -153,7 +153,7 @@ SceneNode* FindByIndexPath(SceneNode& root, std::string_view path) {
 
 struct PendingValues {
   Component* component;
-  const TemplateNode::ComponentSpec* spec;
+  const TemplateNode::ComponentSpec* desc;
   SceneNode* root;
   const Template* owner;
 };
@@ -166,34 +166,34 @@ class TemplateBuilder {
  public:
   explicit TemplateBuilder(Scene& scene) : scene_(scene) {}
 
-  SceneNode& Build(const TemplateNode& spec, SceneNode* parent, SceneNode* root, const Template& owner) {
+  SceneNode& Build(const TemplateNode& desc, SceneNode* parent, SceneNode* root, const Template& owner) {
     SceneNode* node;
-    if (spec.nested) {
-      node = &Build(spec.nested->Root(), parent, nullptr, *spec.nested);
+    if (desc.nested) {
+      node = &Build(desc.nested->Root(), parent, nullptr, *desc.nested);
     } else {
-      node = &scene_.CreateNode(spec.name.value_or("Node"), parent);
+      node = &scene_.CreateNode(desc.name.value_or("Node"), parent);
     }
     if (!root) root = node;
-    if (spec.name) node->SetName(*spec.name);
-    if (spec.tag) node->SetTag(*spec.tag);
-    if (spec.layer) node->SetLayer(*spec.layer);
-    if (spec.rect) {
+    if (desc.name) node->SetName(*desc.name);
+    if (desc.tag) node->SetTag(*desc.tag);
+    if (desc.layer) node->SetLayer(*desc.layer);
+    if (desc.rect) {
       node->EnableRect();
-      node->SetAnchors(spec.rect->anchorMin, spec.rect->anchorMax);
-      node->SetPivot(spec.rect->pivot);
-      node->SetSizeDelta(spec.rect->size);
-      node->SetAnchoredPosition(spec.rect->pos);
+      node->SetAnchors(desc.rect->anchorMin, desc.rect->anchorMax);
+      node->SetPivot(desc.rect->pivot);
+      node->SetSizeDelta(desc.rect->size);
+      node->SetAnchoredPosition(desc.rect->pos);
     }
-    if (spec.position) node->SetLocalPosition(*spec.position);
-    if (spec.rotation) node->SetLocalRotation(*spec.rotation);
-    if (spec.scale) node->SetLocalScale(*spec.scale);
-    if (spec.active) node->SetActive(*spec.active);
-    for (auto& c : spec.components) {
+    if (desc.position) node->SetLocalPosition(*desc.position);
+    if (desc.rotation) node->SetLocalRotation(*desc.rotation);
+    if (desc.scale) node->SetLocalScale(*desc.scale);
+    if (desc.active) node->SetActive(*desc.active);
+    for (auto& c : desc.components) {
       Component& component = c.type->add(*node);
       component.SetEnabled(c.enabled);
       pending_.push_back({&component, &c, root, &owner});
     }
-    for (auto& child : spec.children) Build(child, node, root, owner);
+    for (auto& child : desc.children) Build(child, node, root, owner);
     return *node;
   }
 
@@ -213,7 +213,7 @@ class TemplateBuilder {
         if (path[0] == '#') return FindByIndexPath(*p.root, std::string_view(path).substr(1));
         return p.root->Find(path);
       };
-      for (auto& [property, value] : p.spec->values) property->apply(*p.component, value, ctx);
+      for (auto& [property, value] : p.desc->values) property->apply(*p.component, value, ctx);
     }
   }
 
@@ -253,10 +253,10 @@ TemplateNode CaptureNode(const SceneNode& n, const CodecContext& ctx) {
       Log::Error("Cloning '{}': a component of an unregistered type is left out", n.Path());
       continue;
     }
-    auto& spec = out.components.emplace_back();
-    spec.type = type;
-    spec.enabled = c->Enabled();
-    for (auto& property : type->properties) spec.values.emplace_back(&property, property.read(*c, ctx));
+    auto& desc = out.components.emplace_back();
+    desc.type = type;
+    desc.enabled = c->Enabled();
+    for (auto& property : type->properties) desc.values.emplace_back(&property, property.read(*c, ctx));
   }
   for (auto& child : n.Children()) out.children.push_back(CaptureNode(*child, ctx));
   return out;

@@ -71,15 +71,15 @@ TEST_P(LayoutGroupTest, PlacesTheActiveChildren) {
   c.addGroup(parent);
   std::vector<SceneNode*> active;
   for (size_t i = 0; i < c.children.size(); ++i) {
-    const ChildSpec& spec = c.children[i];
+    const ChildSpec& desc = c.children[i];
     // Centre anchors and a centre pivot, as a template would leave them.
-    SceneNode& child = Box(parent, "child" + std::to_string(i), {33, -17}, spec.size);
-    if (spec.sprite != Vector2{}) {
-      auto bitmap = std::make_shared<Bitmap>(static_cast<int>(spec.sprite.x), static_cast<int>(spec.sprite.y));
+    SceneNode& child = Box(parent, "child" + std::to_string(i), {33, -17}, desc.size);
+    if (desc.sprite != Vector2{}) {
+      auto bitmap = std::make_shared<Bitmap>(static_cast<int>(desc.sprite.x), static_cast<int>(desc.sprite.y));
       child.AddComponent<Image>().SetSprite(Sprite::FromBitmap(bitmap));
     }
-    child.SetActive(spec.active);
-    if (spec.active) active.push_back(&child);
+    child.SetActive(desc.active);
+    if (desc.active) active.push_back(&child);
   }
 
   LayoutRebuilder::ForceRebuildLayoutImmediate(parent);
