@@ -22,11 +22,6 @@ namespace {
 
 class PanelEditNameTest : public ::testing::Test {
  protected:
-  static testing::HarnessOptions Options() {
-    testing::HarnessOptions options;
-    options.bootGame = false;
-    return options;
-  }
   void SetUp() override {
     RegisterUiComponents();
     RegisterPopupComponents();
@@ -51,7 +46,7 @@ class PanelEditNameTest : public ::testing::Test {
     return strip && strip->ActiveInHierarchy();
   }
 
-  testing::GameHarness harness{Options()};
+  testing::GameHarness harness{{.bootGame = false}};
 };
 
 TEST_F(PanelEditNameTest, NameIsStoredWithoutItsSpacesAndTheDialogCloses) {

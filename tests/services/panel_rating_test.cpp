@@ -60,11 +60,6 @@ TEST(StorePageUrlTest, PackageGoesIntoTheIdQueryKey) {
 
 class PanelRatingTest : public ::testing::Test {
  protected:
-  static testing::HarnessOptions Options() {
-    testing::HarnessOptions options;
-    options.bootGame = false;
-    return options;
-  }
   void SetUp() override {
     RegisterUiComponents();
     RegisterPopupComponents();
@@ -103,7 +98,7 @@ class PanelRatingTest : public ::testing::Test {
   testing::TempDir dir_;
   fs::path record_ = dir_.path / "url";
   Panel_Rating* window_ = nullptr;
-  testing::GameHarness harness{Options()};
+  testing::GameHarness harness{{.bootGame = false}};
 };
 
 TEST_F(PanelRatingTest, OpensOnOneStarWithTheFeedbackPrompt) {

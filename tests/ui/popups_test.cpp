@@ -35,11 +35,6 @@ using engine::SceneNode;
 
 class PopupsTest : public ::testing::Test {
  protected:
-  static testing::HarnessOptions Options() {
-    testing::HarnessOptions options;
-    options.bootGame = false;
-    return options;
-  }
   void SetUp() override {
     RegisterUiComponents();
     RegisterPopupComponents();
@@ -71,7 +66,7 @@ class PopupsTest : public ::testing::Test {
   // Clicks within 0.1 s of another click are dropped by every window, so taps wait that long.
   void Settle() { harness.RunSeconds(0.2f); }
 
-  testing::GameHarness harness{Options()};
+  testing::GameHarness harness{{.bootGame = false}};
 };
 
 // --- notice strip

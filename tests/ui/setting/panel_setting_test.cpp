@@ -29,11 +29,6 @@ using engine::SceneNode;
 
 class PanelSettingTest : public ::testing::Test {
  protected:
-  static testing::HarnessOptions Options() {
-    testing::HarnessOptions options;
-    options.bootGame = false;
-    return options;
-  }
   void SetUp() override {
     RegisterUiComponents();
     RegisterPopupComponents();
@@ -65,7 +60,7 @@ class PanelSettingTest : public ::testing::Test {
   GlobalDataManager& Data() { return GlobalDataManager::Instance(); }
   SoundManager& Sound() { return SoundManager::Instance(); }
 
-  testing::GameHarness harness{Options()};
+  testing::GameHarness harness{{.bootGame = false}};
 };
 
 TEST_F(PanelSettingTest, OpensOnTheStoredValuesInTheDrawingGroupPop) {
