@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/audio_clip.h"
+#include "engine/assets/asset_files.h"
 #include "engine/assets/basic_assets.h"
 
 namespace {
@@ -15,42 +16,14 @@ using engine::AudioClip;
 using engine::JsonAsset;
 using engine::MemorySource;
 using engine::Resources;
+using engine::testing_files::MakeWav;
 using plumora::ResourceManager;
-
-// A valid 16-bit mono PCM WAV of `frames` silent frames.
-std::vector<uint8_t> SilentWav(uint32_t frames) {
-  std::vector<uint8_t> b;
-  auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  auto u16 = [&](uint16_t v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-  };
-  uint32_t data = frames * 2;
-  tag("RIFF");
-  u32(36 + data);
-  tag("WAVE");
-  tag("fmt ");
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(22050);
-  u32(22050 * 2);
-  u16(2);
-  u16(16);
-  tag("data");
-  u32(data);
-  b.resize(b.size() + data, 0);
-  return b;
-}
 
 class ResourceManagerTest : public ::testing::Test {
  protected:
   ResourceManagerTest() {
-    source->Add("Sounds/merge.wav", SilentWav(64));
-    source->Add("Sounds/drop.wav", SilentWav(32));
+    source->Add("Sounds/merge.wav", MakeWav({.frames = 64}));
+    source->Add("Sounds/drop.wav", MakeWav({.frames = 32}));
     Resources::SetSource(source);
   }
   ~ResourceManagerTest() override { Resources::SetSource(nullptr); }
