@@ -1,3 +1,4 @@
+#include "engine/scene/hook_guard.h"
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
@@ -32,18 +33,6 @@ Vector2 ToVector(b2Vec2 v) { return {v.x, v.y}; }
 bool Same(b2Vec2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
 bool Same(const Affine2& m, const Affine2& n) {
   return m.tx == n.tx && m.ty == n.ty && m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d;
-}
-
-// A hook that throws must not take the step down with it: log and go on with the next one.
-template <class F>
-void Guarded(const Component& c, const char* hook, F&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    Log::Error("{} of a component on '{}' threw: {}", hook, c.Node().Path(), e.what());
-  } catch (...) {
-    Log::Error("{} of a component on '{}' threw", hook, c.Node().Path());
-  }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/app/log.h"
+#include "engine/scene/hook_guard.h"
 
 namespace engine {
 namespace {
@@ -11,18 +11,6 @@ namespace {
 Scene*& CurrentScene() {
   static Scene* scene = nullptr;
   return scene;
-}
-
-// A hook that throws must not take the frame down with it: log and go on with the next one.
-template <class F>
-void Guarded(const Component& c, const char* hook, F&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    Log::Error("{} of a component on '{}' threw: {}", hook, c.Node().Path(), e.what());
-  } catch (...) {
-    Log::Error("{} of a component on '{}' threw", hook, c.Node().Path());
-  }
 }
 
 void CollectSubtree(SceneNode& node, std::vector<SceneNode*>& out) {
