@@ -1,0 +1,128 @@
+#pragma once
+// The play window: the walled box with its fruit container, the aiming cloud with the held fruit,
+// the next-fruit preview, the score labels and the pause panel. Showing it starts a game (or
+// resumes the saved board); the window then runs the game until a piece stays too high at the
+// danger line, clears the box and hands over to the result window.
+//
+//   UIManager::Instance().ShowWindow<Panel_MainGame>();   // the endless game
+//
+// The drop pipeline: a drop request (the cloud's tap or end of drag) is taken only when a fruit is
+// held and the 0.4 s drop cooldown has run out; the next frame drops the fruit, and 0.2 s later the
+// previewed level hangs from the cloud while a new level is drawn for the preview.
+#include <string_view>
+#include <vector>
+
+#include "engine/gui/image.h"
+#include "engine/gui/text.h"
+#include "engine/task/scheduler.h"
+#include "engine/task/task.h"
+#include "game/game_mediation.h"
+#include "ui/ui.h"
+
+namespace plumora {
+
+class Cloud;
+class MainGameParticleLoader;
+class Watermelon;
+class WatermelonCreater;
+
+enum class ResultType { Win = 0, Lose = 1 };
+
+class Panel_MainGame : public BaseWindow {
+ public:
+  static std::string_view TypeName() { return "Panel_MainGame"; }
+  static std::string_view ResourcePath() { return "UIPrefabs/MainGame/Panel_MainGame"; }
+
+  // Vertical velocity of a dropped fruit, canvas units per second (downwards).
+  float startSpeed = -10;
+  // The danger image warns while the highest landed piece is within this many units below the line.
+  float loseTipOffset = 100;
+  bool isChallenge = false;
+
+  // A new game, or the saved board resumed (and its saved copy cleared).
+  virtual void RestartGame();
+  // Stores the board for a later continue; a lost game clears the stored board instead.
+  virtual void Save();
+  // Asks for a drop; ignored while the cooldown runs or nothing is held.
+  void RequestDrop();
+  // A piece entered the danger line: it loses the game if it is still too high 1.5 s later.
+  void CheckCanDeath(Watermelon& piece);
+  void AddParticleByPosAndLevel(engine::Vector2 localPos, int level);
+  void UpdateScore(int score);
+  // The next fruit's level, drawn by weight from levels 1..curMaxLevel.
+  int _GetWatermelonLevel();
+
+  GameState State() const { return m_GameState; }
+  Watermelon* HeldWatermelon() const { return _tempWatermelon.Get(); }
+  int NextLevel() const { return _bubbleNextLvl; }
+  Cloud* GetCloud() const { return cloud.Get(); }
+  WatermelonCreater* Creater() const { return watermelonCreater.Get(); }
+  engine::SceneNode* DangerLine() const { return coll_lose.Get(); }
+
+ protected:
+  void OnInitProperty(UIWindowProperty& property) override;
+  void OnInit() override;
+  void OnStart() override;
+  void OnAfterShow(UIWindowContextData* data) override;
+  void OnUpdate() override;
+  void OnClickCollider(engine::SceneNode& go, std::span<const std::any> args) override;
+  void OnDestroyWindow() override;
+
+  virtual void DropWatermelon();
+  virtual void AddWatermelon();
+  virtual void Lose();
+  virtual void AniEnd();
+  virtual void EndLoseAction();
+
+ private:
+  void OnApplicationPause(bool paused) override;
+
+  void SetState(GameState state);
+  void NewBoard();
+  void ResumeBoard();
+  void CreateWatermelonCallBack();
+  engine::Task<> SpawnAfterCooldown();
+  void _UpdatePieline();
+  void ShowPreview(int level);
+  void LoseAction();
+  engine::Task<> ClearOut();
+  engine::Task<> LineCheck(engine::Ref<Watermelon> piece);
+  engine::Task<> DangerImageCheck();
+  void ImageLoseAction();
+  void StopImageLoseAction();
+  void ShowTransAnimation(engine::SceneNode& panel);
+  void HideTransAnimation(engine::SceneNode& panel);
+  void ShowWinOrLose(ResultType result);
+
+  engine::Ref<engine::SceneNode> safeArea;
+  engine::Ref<engine::SceneNode> tra_randWM;
+  engine::Ref<engine::Image> img_wm1, img_wm2;
+  engine::Ref<engine::Text> txt_score, txt_HighestScore;
+  engine::Ref<engine::SceneNode> coll_lose;
+  engine::Ref<engine::Image> img_lose;
+  engine::Ref<engine::SceneNode> tra_pause;
+  engine::Ref<engine::SceneNode> tra_bg;
+  engine::Ref<MainGameParticleLoader> mainGameParticleLoader;
+  engine::Ref<engine::SceneNode> mask;
+  engine::Ref<Cloud> cloud;
+  engine::Ref<WatermelonCreater> watermelonCreater;
+
+  GameState m_GameState = GameState::playing;
+  engine::Ref<Watermelon> _tempWatermelon;
+  int _bubbleNextLvl = 0;
+  engine::Vector3 _bubbleMidPos, _bubbleStartPos;
+  bool isReady = false;
+  float timeStart = 0;
+  // The drop cooldown; it starts run out, so the first request of a game is taken.
+  float dropCooldown_ = 0;
+
+  std::vector<engine::Ref<Watermelon>> canLose;
+  bool _showLoseImg = false;
+  bool runImageLoseAction = true;
+  bool blinking_ = false;
+  engine::Vector3 _losePos;
+  std::vector<engine::SceneNode*> curShowTrans, curHideTrans;
+  engine::TaskHandle dangerCheck_;
+};
+
+}  // namespace plumora
