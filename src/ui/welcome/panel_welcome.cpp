@@ -1,0 +1,3 @@
+#include "ui/welcome/panel_welcome.h"
+
+namespace plumora {}  // namespace plumora
