@@ -1,3 +1,116 @@
 #include "ui/welcome/panel_welcome.h"
 
-namespace plumora {}  // namespace plumora
+#include <string>
+
+#include "app/updata_manager.h"
+#include "engine/task/scheduler.h"
+#include "game/panel_main_game.h"
+#include "rank/panel_edit_name.h"
+#include "save/global_data_manager.h"
+#include "save/player_save_level_manager.h"
+#include "save/player_save_player_data_manager.h"
+#include "services/rating/panel_rating.h"
+#include "ui/popups/localized.h"
+#include "ui/popups/panel_loading.h"
+#include "ui/popups/window_parts.h"
+#include "ui/setting/panel_setting.h"
+#include "ui/widgets/child_panel_base.h"
+#include "ui/widgets/g_radio_button.h"
+
+namespace plumora {
+namespace {
+
+namespace Wait = engine::Wait;
+
+// The shortest wait of game time: the step after it runs in a later frame.
+constexpr float kOneMillisecond = 0.001f;
+// The loading cover stays this long over the new play window while it settles.
+constexpr float kCoverSeconds = 0.5f;
+// Finished games after which the menu offers the rating window.
+constexpr int kRatingGameRounds = 2;
+
+}  // namespace
+
+void Panel_Welcome::OnInitProperty(UIWindowProperty& property) {
+  property.windowType = UIWindowType::Normal;
+  property.bgMaskMode = UIWindowBgMaskMode::Black;
+}
+
+void Panel_Welcome::OnInit() {
+  safeArea = FindWindowPart(*this, "safeArea");
+  txt_highest = FindWindowPart<engine::Text>(*this, "txt_highest");
+  txt_passLvl = FindWindowPart<engine::Text>(*this, "txt_passLvl");
+  btn_Continue = FindWindowPart(*this, "btn_Continue");
+  childPanel_Welcom = FindWindowPart<ChildPanelBase>(*this, "childPanel_Welcom");
+  childPanel_Shop = FindWindowPart<ChildPanelBase>(*this, "childPanel_Shop");
+  btn_Welcome = FindWindowPart<GRadioButton>(*this, "btn_Welcome");
+  btn_Shop = FindWindowPart<GRadioButton>(*this, "btn_Shop");
+
+  if (safeArea) OpeniPhoneX(*safeArea, AdaptBottom::No);
+  if (txt_highest) txt_highest->SetText(std::to_string(GlobalDataManager::Instance().highest_score()));
+  RefreshPassLvl();
+  UpdataManager::UpdatePassLvl.Subscribe(this, [this] { RefreshPassLvl(); });
+
+  for (ChildPanelBase* page : {childPanel_Welcom.Get(), childPanel_Shop.Get()}) {
+    if (!page) continue;
+    page->Init();
+    page->Refresh();
+    page->Show(false);
+  }
+  if (btn_Welcome && childPanel_Welcom) BindTab(*btn_Welcome, *childPanel_Welcom);
+  if (btn_Shop && childPanel_Shop) BindTab(*btn_Shop, *childPanel_Shop);
+  if (btn_Welcome) btn_Welcome->Click();
+  if (ChildPanelBase* shop = childPanel_Shop.Get())
+    PlayerSave_PlayerDataManager::Instance().onChooseSkin.Subscribe(shop, [shop] { shop->Refresh(); });
+
+  std::optional<std::string> name = GlobalDataManager::Instance().UserName();
+  if (!name || name->empty()) UIManager::Instance().ShowWindow<Panel_EditName>();
+}
+
+void Panel_Welcome::BindTab(GRadioButton& tab, ChildPanelBase& page) {
+  tab.Init();
+  tab.onSelected.Subscribe(&page, [&page] { page.Show(true); });
+  tab.onExit.Subscribe(&page, [&page] { page.Show(false); });
+}
+
+void Panel_Welcome::RefreshPassLvl() {
+  if (!txt_passLvl) return;
+  txt_passLvl->SetText(LocalizedOrKey("Level") + " " + std::to_string(GlobalDataManager::Instance().passCP()));
+}
+
+void Panel_Welcome::OnAfterShow(UIWindowContextData* /*data*/) {
+  if (btn_Continue) btn_Continue->SetActive(!PlayerSave_LevelManager::Instance().data().fruitDatas.empty());
+  OfferRating();
+}
+
+void Panel_Welcome::OfferRating() {
+  PlayerSave_PlayerDataManager& player = PlayerSave_PlayerDataManager::Instance();
+  if (player.gameRounds() < kRatingGameRounds || player.isScoreFiltering()) return;
+  player.isScoreFiltering(true);
+  UIManager::Instance().ShowWindow<Panel_Rating>();
+}
+
+void Panel_Welcome::OnClickCollider(engine::SceneNode& go, std::span<const std::any> /*args*/) {
+  const std::string& name = go.Name();
+  if (name == "btn_start") {
+    PlayerSave_LevelManager::Instance().CleanChallengeLevelData();
+    engine::TaskScheduler::Current().Start(StartGame(), this);
+  } else if (name == "btn_Continue") {
+    engine::TaskScheduler::Current().Start(StartGame(), this);
+  } else if (name == "btn_setting") {
+    UIManager::Instance().ShowWindow<Panel_Setting>();
+  }
+}
+
+engine::Task<> Panel_Welcome::StartGame() {
+  LoadingHelper::Show();
+  co_await Wait::Seconds(kOneMillisecond);
+  GlobalDataManager::Instance().GameStartEvent();
+  UIManager::Instance().ShowWindow<Panel_MainGame>();
+  co_await Wait::Seconds(kOneMillisecond);
+  UIManager::Instance().HideWindow<Panel_Welcome>(Animate::Yes);
+  co_await Wait::Seconds(kCoverSeconds);
+  LoadingHelper::Hide();
+}
+
+}  // namespace plumora
