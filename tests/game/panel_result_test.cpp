@@ -1,0 +1,198 @@
+// The level result through the real window manager: the payload picks the board, a win moves the
+// current level on and unlocks it only when it was locked, and the buttons leave the window for
+// the play window, the main menu or the promotion page (caught by a recording URL opener).
+#include "game/panel_result.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "config/localization_text.h"
+#include "engine/gui/canvas.h"
+#include "engine/gui/input.h"
+#include "engine/gui/sorting_layers.h"
+#include "engine/platform/open_url.h"
+#include "save/global_data_manager.h"
+#include "support/harness.h"
+#include "support/temp_dir.h"
+#include "ui/popups/popup_components.h"
+#include "ui/ui.h"
+#include "ui/ui_components.h"
+#include "ui/ui_tools.h"
+
+namespace plumora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Run by /bin/sh inside the test only: writes the URL it got to the file named by $0, whole at once.
+constexpr const char* kRecorder = "printf '%s' \"$1\" > \"$0.part\" && mv \"$0.part\" \"$0\"";
+
+// Stands in for the play window, counting the games it is asked to start.
+class CountingPlayWindow : public Panel_MainGame {
+ public:
+  void RestartGame() override { ++restarts; }
+  int restarts = 0;
+};
+
+class PanelResultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterUiComponents();
+    RegisterPopupComponents();
+    LocalizationText::Register();
+    engine::SortingLayers::SetNames({"Default", "pop"});
+    engine::SetUrlOpener({"/bin/sh", "-c", kRecorder, record_.string()});
+    ASSERT_TRUE(UIManager::Instance().Root());
+  }
+  void TearDown() override {
+    engine::SetUrlOpener({});
+    Data().mainGame = nullptr;
+  }
+
+  Panel_Result* Open(UIWindowContextDataPtr data) {
+    Panel_Result* window = UIManager::Instance().ShowWindow<Panel_Result>(std::move(data));
+    harness.RunSeconds(0.5f);
+    return window;
+  }
+  Panel_Result* Open(ResultType result) { return Open(std::make_shared<UIWindowContextData>("win", result)); }
+
+  // Both boards carry buttons of the same names, so a button is found on the board in view.
+  void Press(std::string_view board, std::string_view button) {
+    engine::SceneNode* panel = harness.Find(board);
+    ASSERT_TRUE(panel && panel->ActiveInHierarchy()) << board;
+    engine::SceneNode* node = UITools::FindDeepChild(*panel, button);
+    ASSERT_TRUE(node) << button;
+    engine::Vector2 at = harness.ScreenCenter(*node);
+    engine::Input::PointerDown(0, at);
+    harness.RunFrames(1);
+    engine::Input::PointerUp(0, at);
+    harness.RunFrames(1);
+    harness.RunSeconds(0.5f);
+  }
+  // The URL the recorder got, once it has written it.
+  std::optional<std::string> Opened() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(record_)) {
+      if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::ifstream in(record_, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  bool Active(std::string_view name) { return harness.Find(name)->ActiveSelf(); }
+
+  GlobalDataManager& Data() { return GlobalDataManager::Instance(); }
+
+  testing::TempDir dir_;
+  fs::path record_ = dir_.path / "url";
+  testing::GameHarness harness{{.bootGame = false}};
+};
+
+TEST_F(PanelResultTest, ShowsTheBoardOfTheResultInTheDrawingGroupPop) {
+  for (ResultType result : {ResultType::Win, ResultType::Lose, ResultType::Win}) {
+    bool win = result == ResultType::Win;
+    SCOPED_TRACE(win ? "win" : "lose");
+    Panel_Result* window = Open(result);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->IsWin(), win);
+    EXPECT_EQ(Active("tra_win"), win);
+    EXPECT_EQ(Active("tra_lose"), !win);
+    UIManager::Instance().HideWindow<Panel_Result>(Animate::No);
+  }
+  auto* canvas = harness.Find("Panel_Result")->GetComponent<engine::Canvas>();
+  ASSERT_TRUE(canvas);
+  EXPECT_EQ(canvas->sortingLayerName, "pop");
+}
+
+TEST_F(PanelResultTest, AWinMovesTheLevelOnAndUnlocksItOnlyWhenLocked) {
+  struct Case {
+    const char* what;
+    ResultType result;
+    int current, unlocked;
+    int currentAfter, unlockedAfter;
+  };
+  const Case cases[] = {
+      {"win of the newest level", ResultType::Win, 4, 4, 5, 5},
+      {"win of an old level", ResultType::Win, 2, 7, 3, 7},
+      {"win just below the newest", ResultType::Win, 6, 7, 7, 7},
+      {"loss", ResultType::Lose, 4, 4, 4, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Data().curCheckPoint = c.current;
+    Data().passCP(c.unlocked);
+    ASSERT_TRUE(Open(c.result));
+    EXPECT_EQ(Data().curCheckPoint, c.currentAfter);
+    EXPECT_EQ(Data().passCP(), c.unlockedAfter);
+    UIManager::Instance().DestroyWindow<Panel_Result>();
+  }
+}
+
+TEST_F(PanelResultTest, APayloadWithoutAResultShowsALossAndHandsOutNoLevel) {
+  Data().curCheckPoint = 3;
+  Data().passCP(3);
+  const UIWindowContextDataPtr payloads[] = {
+      nullptr,
+      std::make_shared<UIWindowContextData>("result", ResultType::Win),
+      std::make_shared<UIWindowContextData>("win", 0),
+  };
+  for (const UIWindowContextDataPtr& payload : payloads) {
+    Panel_Result* window = Open(payload);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->IsWin());
+    EXPECT_TRUE(Active("tra_lose"));
+    UIManager::Instance().DestroyWindow<Panel_Result>();
+  }
+  EXPECT_EQ(Data().curCheckPoint, 3);
+  EXPECT_EQ(Data().passCP(), 3);
+}
+
+TEST_F(PanelResultTest, RestartClosesTheWindowAndStartsOneGame) {
+  engine::SceneNode& node = harness.Scene().CreateNode("PlayWindow");
+  auto& game = node.AddComponent<CountingPlayWindow>();
+  Data().mainGame = &game;
+  Open(ResultType::Lose);
+  Press("tra_lose", "btn_restart");
+  EXPECT_EQ(game.restarts, 1);
+  EXPECT_FALSE(harness.Find("Panel_Result")) << "destroyed";
+}
+
+TEST_F(PanelResultTest, MoreGamesOpensThePromotionPageFromEitherBoard) {
+  for (ResultType result : {ResultType::Win, ResultType::Lose}) {
+    fs::remove(record_);
+    Open(result);
+    Press(result == ResultType::Win ? "tra_win" : "tra_lose", "btn_wrif");
+    EXPECT_EQ(Opened(), "https://plumora.example/games");
+    EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Result>()) << "the result stays";
+    UIManager::Instance().DestroyWindow<Panel_Result>();
+  }
+}
+
+TEST_F(PanelResultTest, ThePromotionPageFollowsTheBuildSettingsOverride) {
+  setenv("PLUMORA_PROMOTION_URL", "https://games.example/plumora", 1);
+  Open(ResultType::Win);
+  unsetenv("PLUMORA_PROMOTION_URL");
+  Press("tra_win", "btn_wrif");
+  EXPECT_EQ(Opened(), "https://games.example/plumora");
+}
+
+TEST_F(PanelResultTest, ScreenshotsOfBothBoards) {
+  Open(ResultType::Win);
+  EXPECT_TRUE(harness.Screenshot((fs::temp_directory_path() / "plumora_panel_result_win.png").string()));
+  UIManager::Instance().DestroyWindow<Panel_Result>();
+  harness.RunSeconds(0.5f);
+  Open(ResultType::Lose);
+  EXPECT_TRUE(harness.Screenshot((fs::temp_directory_path() / "plumora_panel_result_lose.png").string()));
+}
+
+}  // namespace
+}  // namespace plumora
