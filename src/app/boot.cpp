@@ -7,8 +7,10 @@
 #include "config/localization_text.h"
 #include "engine/assets/resources.h"
 #include "engine/gui/sorting_layers.h"
+#include "engine/physics/layers.h"
 #include "engine/scene/template.h"
 #include "game/game_components.h"
+#include "game/watermelon.h"
 #include "skins/skin_components.h"
 #include "ui/popups/popup_components.h"
 #include "ui/ui_components.h"
@@ -32,12 +34,21 @@ void RegisterGameComponents() {
   RegisterMergePlayComponents();
 }
 
+// The play field's own layers. Pieces look "Collider" and "Lose" up by name; landed pieces move to
+// number 9 itself.
+void NameGameLayers() {
+  engine::LayerMask::SetLayerName(8, "Collider");
+  engine::LayerMask::SetLayerName(Watermelon::kLandedLayer, "Landed");
+  engine::LayerMask::SetLayerName(10, "Lose");
+}
+
 }  // namespace
 
 bool BootGame(engine::Engine& engine, std::string& error) {
   RegisterGameComponents();
   // "pop" draws the settings window's parts above the rest of the interface.
   engine::SortingLayers::SetNames({"Default", "pop"});
+  NameGameLayers();
   auto scene = engine::Resources::Load<engine::Template>(kMainScenePath);
   if (!scene) {
     error = fmt::format("the game's scene '{}' could not be loaded from {}", kMainScenePath,

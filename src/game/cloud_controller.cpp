@@ -27,6 +27,8 @@ void CloudController::Start() {
     engine::Log::Error("CloudController: the cloud needs a parent rect and the interface camera");
     return;
   }
+  // The touch source reads screen points through the same camera as the cloud.
+  if (!g_ScreenDragInput->uiCamera) g_ScreenDragInput->SetData(uiCam.Get());
   g_ScreenDragInput->onStartDrag.Subscribe(this, [this](engine::Vector2 p) { OnTouchStart(p); });
   g_ScreenDragInput->onDrag.Subscribe(this, [this](engine::Vector2, engine::Vector2 p) { OnTouchDrag(p); });
   g_ScreenDragInput->onEndDrag.Subscribe(this, [this](engine::Vector2) { OnTouchEnd(); });

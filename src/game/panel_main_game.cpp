@@ -1,26 +1,439 @@
 #include "game/panel_main_game.h"
 
+#include <algorithm>
+
+#include "engine/app/log.h"
+#include "engine/core/clock.h"
+#include "engine/core/time.h"
+#include "engine/gui/canvas_group.h"
+#include "engine/gui/gui_tweens.h"
+#include "engine/scene/scene.h"
+#include "engine/task/wait.h"
+#include "engine/tween/node_tweens.h"
+#include "engine/tween/tween_manager.h"
+#include "app/updata_manager.h"
+#include "game/cloud.h"
+#include "game/level_manger.h"
+#include "game/main_game_particle_loader.h"
+#include "game/next_level_choice.h"
+#include "game/watermelon.h"
+#include "game/watermelon_creater.h"
+#include "save/global_data_manager.h"
+#include "save/player_save_level_manager.h"
+#include "save/player_save_player_data_manager.h"
+#include "save/player_save_score_manager.h"
+#include "skins/skin_manager.h"
+#include "ui/popups/window_parts.h"
+
 namespace plumora {
+namespace {
+
+constexpr float kDropCooldown = 0.4f;
+constexpr float kLineCheckSeconds = 1.5f;
+constexpr float kDangerImageCheckSeconds = 2;
+constexpr int kClearOutMilliseconds = 2500;
+constexpr float kBlinkSeconds = 0.2f;
+const engine::Color kDangerRed{1, 0, 0, 1};
+
+// The picture of the skin the player chose for `level`; empty when the level has no skin.
+std::shared_ptr<engine::Sprite> SkinPicture(int level) {
+  const SkinData* skin = PlayerSave_PlayerDataManager::Instance().GetWatermelonNowSkinSave(level);
+  return skin ? SkinManager::Instance().LoadSkinSprite(*skin) : nullptr;
+}
+
+}  // namespace
 
 void Panel_MainGame::OnInitProperty(UIWindowProperty& property) { property.windowType = UIWindowType::Normal; }
-void Panel_MainGame::OnInit() {}
-void Panel_MainGame::OnStart() {}
-void Panel_MainGame::OnAfterShow(UIWindowContextData*) {}
-void Panel_MainGame::OnUpdate() {}
-void Panel_MainGame::OnClickCollider(engine::SceneNode&, std::span<const std::any>) {}
-void Panel_MainGame::OnDestroyWindow() {}
-void Panel_MainGame::OnApplicationPause(bool) {}
-void Panel_MainGame::RestartGame() {}
-void Panel_MainGame::Save() {}
-void Panel_MainGame::RequestDrop() {}
-void Panel_MainGame::CheckCanDeath(Watermelon&) {}
-void Panel_MainGame::AddParticleByPosAndLevel(engine::Vector2, int) {}
-void Panel_MainGame::UpdateScore(int) {}
-int Panel_MainGame::_GetWatermelonLevel() { return 1; }
-void Panel_MainGame::DropWatermelon() {}
-void Panel_MainGame::AddWatermelon() {}
-void Panel_MainGame::Lose() {}
-void Panel_MainGame::AniEnd() {}
-void Panel_MainGame::EndLoseAction() {}
+
+void Panel_MainGame::OnInit() {
+  safeArea = FindWindowPart(*this, "safeArea");
+  tra_randWM = FindWindowPart(*this, "tra_randWM");
+  img_wm1 = FindWindowPart<engine::Image>(*this, "img_wm1");
+  img_wm2 = FindWindowPart<engine::Image>(*this, "img_wm2");
+  txt_score = FindWindowPart<engine::Text>(*this, "txt_score");
+  txt_HighestScore = FindWindowPart<engine::Text>(*this, "txt_HighestScore");
+  coll_lose = FindWindowPart(*this, "coll_lose");
+  img_lose = FindWindowPart<engine::Image>(*this, "img_lose");
+  tra_pause = FindWindowPart(*this, "tra_pause");
+  tra_bg = FindWindowPart(*this, "tra_bg");
+  mainGameParticleLoader = FindWindowPart<MainGameParticleLoader>(*this, "mainGameParticleLoader");
+  mask = FindWindowPart(*this, "mask");
+  cloud = FindWindowPart<Cloud>(*this, "cloud");
+  watermelonCreater = FindWindowPart<WatermelonCreater>(*this, "watermelonCreater");
+  if (mainGameParticleLoader) mainGameParticleLoader->Init();
+  // Registered now rather than at the first frame: the pieces of the first board may merge or
+  // reach the danger line before the window's first Start.
+  GlobalDataManager::Instance().mainGame = this;
+}
+
+void Panel_MainGame::OnStart() {
+  if (safeArea) OpeniPhoneX(*safeArea, AdaptBottom::Yes);
+  timeStart = engine::Time::time();
+  canLose.clear();
+  if (coll_lose) _losePos = coll_lose->LocalPosition();
+  UpdateScore(GlobalDataManager::Instance().score());
+  UpdataManager::UpdateScore.Subscribe(this, [this](int score) { UpdateScore(score); });
+  if (img_wm1) _bubbleMidPos = img_wm1->Node().LocalPosition();
+  if (img_wm2) _bubbleStartPos = img_wm2->Node().LocalPosition();
+  _showLoseImg = false;
+  runImageLoseAction = true;
+  if (coll_lose) coll_lose->SetLocalPosition(_losePos);
+  if (img_lose) img_lose->Node().SetLocalPosition(_losePos);
+  GlobalDataManager::Instance().mainGame = this;
+  timer_Stopwatch_Cloud.emplace(kDropCooldown);
+  if (cloud) cloud->SetData([this] { RequestDrop(); });
+}
+
+void Panel_MainGame::OnAfterShow(UIWindowContextData* data) {
+  RestartGame();
+  dangerCheck_.Stop();
+  dangerCheck_ = engine::TaskScheduler::Current().Start(DangerImageCheck(), this);
+  GlobalDataManager& global = GlobalDataManager::Instance();
+  if (txt_HighestScore) txt_HighestScore->SetText(std::to_string(global.highest_score()));
+  // The level mode comes with its own window data; without it this is the endless game.
+  if (!data) {
+    isChallenge = true;
+    if (tra_bg) tra_bg->SetActive(true);
+  }
+}
+
+void Panel_MainGame::OnDestroyWindow() {
+  GlobalDataManager& global = GlobalDataManager::Instance();
+  if (global.mainGame.Get() == this) global.mainGame = nullptr;
+}
+
+void Panel_MainGame::SetState(GameState state) {
+  m_GameState = state;
+  GameMediation::m_GameState = state;
+  if (mask) mask->SetActive(state != GameState::playing);
+}
+
+void Panel_MainGame::RestartGame() {
+  GlobalDataManager& global = GlobalDataManager::Instance();
+  global.score(0);
+  global.curMaxLevel = 5;
+  global.GameStartEvent();
+  global.islose = false;
+  timeStart = engine::Time::time();
+  SetState(GameState::playing);
+
+  if (Watermelon* held = _tempWatermelon.Get()) engine::Destroy(held->Node());
+  _tempWatermelon = nullptr;
+  if (watermelonCreater)
+    for (engine::SceneNode* piece : watermelonCreater->GetActiveChildren()) engine::Destroy(*piece);
+
+  CreateWatermelonCallBack();
+  if (mainGameParticleLoader) mainGameParticleLoader->Recycle();
+  if (PlayerSave_LevelManager::Instance().data().fruitDatas.empty())
+    NewBoard();
+  else
+    ResumeBoard();
+  if (cloud) cloud->SetEnable();
+}
+
+void Panel_MainGame::NewBoard() {
+  ShowPreview(1);
+  LevelManger::Instance().StartGame(engine::Clock::Current().Now(), 0);
+  _bubbleNextLvl = _GetWatermelonLevel();
+  AddWatermelon();
+}
+
+void Panel_MainGame::ResumeBoard() {
+  PlayerSave_LevelManager& levels = PlayerSave_LevelManager::Instance();
+  // A copy: clearing the saved board below must not pull the pieces from under the rebuild.
+  PlayerSave_LevelData saved = levels.data();
+  GlobalDataManager::Instance().score(saved.lastScore);
+  if (watermelonCreater) watermelonCreater->InstantiateWatermelons(saved.fruitDatas);
+  LevelManger::Instance().StartGame(saved.lastGameStartTime, saved.lastGameMergeCount);
+  ShowPreview(saved.nextWatermelonLevel);
+  _bubbleNextLvl = saved.nowWatermelonLevel;
+  AddWatermelon();
+  _bubbleNextLvl = saved.nextWatermelonLevel;
+  levels.CleanChallengeLevelData();
+}
+
+void Panel_MainGame::Save() {
+  PlayerSave_LevelManager& levels = PlayerSave_LevelManager::Instance();
+  if (m_GameState == GameState::over) {
+    levels.CleanChallengeLevelData();
+    return;
+  }
+  // Between a drop and the next held fruit nothing hangs from the cloud; the fruit that will hang
+  // there next is the previewed one, so that is what a continued game holds.
+  Watermelon* held = _tempWatermelon.Get();
+  int heldLevel = held ? held->cur_level() : _bubbleNextLvl;
+  LevelManger& game = LevelManger::Instance();
+  levels.SaveChallengeLevelData(GlobalDataManager::Instance().score(), heldLevel, _bubbleNextLvl,
+                                watermelonCreater ? watermelonCreater->GetWatermelons() : std::vector<FruitData>{},
+                                game.gameStartTime, game.mergeCount);
+}
+
+void Panel_MainGame::OnApplicationPause(bool paused) {
+  if (paused) Save();
+}
+
+void Panel_MainGame::RequestDrop() {
+  if (!timer_Stopwatch_Cloud || timer_Stopwatch_Cloud->isRun || !_tempWatermelon) return;
+  timer_Stopwatch_Cloud->Restart();
+  isReady = true;
+}
+
+void Panel_MainGame::OnUpdate() {
+  if (timer_Stopwatch_Cloud) timer_Stopwatch_Cloud->Update();
+  if (!isReady) return;
+  isReady = false;
+  if (m_GameState == GameState::playing) CreateWatermelonCallBack();
+}
+
+void Panel_MainGame::CreateWatermelonCallBack() {
+  if (_tempWatermelon) DropWatermelon();
+  engine::TaskScheduler::Current().Start(SpawnAfterCooldown(), this);
+}
+
+engine::Task<> Panel_MainGame::SpawnAfterCooldown() {
+  co_await engine::Wait::Seconds(GlobalDataManager::Instance().wmCD);
+  if (m_GameState == GameState::playing) _UpdatePieline();
+}
+
+void Panel_MainGame::DropWatermelon() {
+  Watermelon* held = _tempWatermelon.Get();
+  if (!held) return;
+  if (!held->Node().ActiveSelf()) {
+    held->Node().SetActive(true);
+    return;
+  }
+  if (watermelonCreater)
+    held->Node().SetParent(&watermelonCreater->GetWatermelonParent(), engine::WorldPositionStays::Yes);
+  held->EnableWatermelon({0, startSpeed});
+  _tempWatermelon = nullptr;
+}
+
+void Panel_MainGame::_UpdatePieline() {
+  int level = _GetWatermelonLevel();
+  ShowPreview(level);
+  if (img_wm2) {
+    engine::Vector3 pos = img_wm2->Node().LocalPosition();
+    img_wm2->Node().SetLocalPosition({_bubbleMidPos.x, pos.y, pos.z});
+  }
+  if (img_wm1) img_wm1->Node().SetLocalPosition(_bubbleStartPos);
+  AddWatermelon();
+  _bubbleNextLvl = level;
+}
+
+void Panel_MainGame::ShowPreview(int level) {
+  std::shared_ptr<engine::Sprite> picture = SkinPicture(level);
+  for (engine::Image* image : {img_wm1.Get(), img_wm2.Get()})
+    if (image) image->SetSprite(picture);
+}
+
+void Panel_MainGame::AddWatermelon() {
+  if (_tempWatermelon || !cloud || !cloud->generatePoint) return;
+  engine::SceneNode& hook = *cloud->generatePoint;
+  Watermelon* piece = Watermelon::Create(hook);
+  if (!piece) return;
+  piece->DisabelWatermelon();
+  piece->SetWatermelon(_bubbleNextLvl, true);
+  piece->Node().SetPosition(hook.Position());
+  piece->Node().SetLocalScale({0, 0, 1});
+  engine::DOScale(piece->Node(), 1.0f, 0.2f);
+  _tempWatermelon = piece;
+}
+
+int Panel_MainGame::_GetWatermelonLevel() {
+  GlobalDataManager& global = GlobalDataManager::Instance();
+  return ChooseNextLevel(global.EvaluateRand, global.curMaxLevel);
+}
+
+void Panel_MainGame::UpdateScore(int score) {
+  if (txt_score) txt_score->SetText(std::to_string(score));
+}
+
+void Panel_MainGame::AddParticleByPosAndLevel(engine::Vector2 localPos, int level) {
+  if (!mainGameParticleLoader) return;
+  if (engine::ParticleBurst* burst = mainGameParticleLoader->Get(level))
+    burst->Node().SetLocalPosition({localPos.x, localPos.y, 0});
+}
+
+// --- the danger line and the end of a game
+
+void Panel_MainGame::CheckCanDeath(Watermelon& piece) {
+  _showLoseImg = true;
+  StopImageLoseAction();
+  if (std::any_of(canLose.begin(), canLose.end(), [&](const auto& p) { return p.Get() == &piece; })) return;
+  canLose.emplace_back(&piece);
+  engine::TaskScheduler::Current().Start(LineCheck(engine::Ref<Watermelon>(&piece)), this);
+}
+
+engine::Task<> Panel_MainGame::LineCheck(engine::Ref<Watermelon> piece) {
+  co_await engine::Wait::Seconds(kLineCheckSeconds);
+  _showLoseImg = false;
+  Watermelon* alive = piece.Get();
+  if (!alive) {
+    engine::Log::Error("出现异常");
+    std::erase_if(canLose, [](const auto& p) { return !p; });
+    co_return;
+  }
+  if (m_GameState != GameState::playing || !coll_lose) co_return;
+  if (alive->Node().LocalPosition().y + alive->Height() > coll_lose->LocalPosition().y) {
+    LoseAction();
+    canLose.clear();
+  } else {
+    std::erase_if(canLose, [&](const auto& p) { return p.Get() == alive; });
+  }
+}
+
+engine::Task<> Panel_MainGame::DangerImageCheck() {
+  while (true) {
+    co_await engine::Wait::Seconds(kDangerImageCheckSeconds);
+    if (!watermelonCreater || !img_lose || !coll_lose) continue;
+    Watermelon* highest = nullptr;
+    for (engine::SceneNode* child : watermelonCreater->GetActiveChildren()) {
+      auto* piece = child->GetComponent<Watermelon>();
+      if (!piece || child->Layer() != Watermelon::kLandedLayer || !piece->Circle() || !piece->Circle()->Enabled())
+        continue;
+      if (!highest || child->LocalPosition().y > highest->Node().LocalPosition().y) highest = piece;
+    }
+    if (highest && GlobalDataManager::Instance().islose) {
+      img_lose->Node().SetActive(false);
+    } else if (highest && highest->Node().LocalPosition().y > coll_lose->LocalPosition().y - loseTipOffset) {
+      if (_showLoseImg) {
+        runImageLoseAction = false;
+      } else {
+        runImageLoseAction = true;
+        if (!blinking_) ImageLoseAction();
+      }
+    } else {
+      img_lose->Node().SetActive(false);
+      runImageLoseAction = false;
+    }
+  }
+}
+
+void Panel_MainGame::ImageLoseAction() {
+  if (!img_lose) return;
+  img_lose->Node().SetActive(true);
+  if (!runImageLoseAction) {
+    blinking_ = false;
+    return;
+  }
+  blinking_ = true;
+  engine::DOFade(*img_lose, 0, kBlinkSeconds).SetId("hide").SetTarget(this).OnComplete([this] {
+    engine::DOFade(*img_lose, 1, kBlinkSeconds).SetId("show").SetTarget(this).OnComplete([this] { ImageLoseAction(); });
+  });
+}
+
+void Panel_MainGame::StopImageLoseAction() {
+  if (!img_lose) return;
+  img_lose->Node().SetActive(true);
+  img_lose->color = kDangerRed;
+  engine::TweenManager& tweens = engine::Tweens();
+  tweens.Kill("hide");
+  tweens.Kill("show");
+  blinking_ = false;
+}
+
+void Panel_MainGame::LoseAction() {
+  if (cloud) cloud->SetDisable();
+  PlayerSave_LevelManager::Instance().CleanChallengeLevelData();
+  GlobalDataManager::Instance().islose = true;
+  Lose();
+}
+
+void Panel_MainGame::Lose() {
+  SetState(GameState::over);
+  clearOut_ = engine::TaskScheduler::Current().Start(ClearOut(), this);
+}
+
+engine::Task<> Panel_MainGame::ClearOut() {
+  std::vector<engine::Ref<Watermelon>> pieces;
+  if (watermelonCreater)
+    for (engine::SceneNode* child : watermelonCreater->GetActiveChildren())
+      if (auto* piece = child->GetComponent<Watermelon>()) pieces.emplace_back(piece);
+  std::stable_sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) {
+    return a->Node().LocalPosition().y > b->Node().LocalPosition().y;
+  });
+  // However many pieces there are, the box empties in about the same time.
+  int delay = pieces.empty() ? 0 : kClearOutMilliseconds / static_cast<int>(pieces.size());
+  for (auto& ref : pieces) {
+    if (Watermelon* piece = ref.Get()) {
+      engine::Vector3 at = piece->Node().LocalPosition();
+      AddParticleByPosAndLevel({at.x, at.y}, piece->cur_level());
+      engine::Destroy(piece->Node());
+    }
+    co_await engine::Wait::Milliseconds(delay);
+  }
+  AniEnd();
+}
+
+void Panel_MainGame::AniEnd() { EndLoseAction(); }
+
+void Panel_MainGame::EndLoseAction() {
+  if (coll_lose) coll_lose->SetLocalPosition(_losePos);
+  GlobalDataManager& global = GlobalDataManager::Instance();
+  int score = global.score();
+  global.highest_score(std::max(global.highest_score(), score));
+  global.last_Score(score);
+  PlayerSave_ScoreManager::Instance().AddScore(score);
+  PlayerSave_PlayerDataManager& player = PlayerSave_PlayerDataManager::Instance();
+  player.gameRounds(player.gameRounds() + 1);
+  LevelManger::Instance().EndGame();
+  if (txt_HighestScore) txt_HighestScore->SetText(std::to_string(global.highest_score()));
+}
+
+// --- the pause panel
+
+void Panel_MainGame::OnClickCollider(engine::SceneNode& go, std::span<const std::any> /*args*/) {
+  const std::string& name = go.Name();
+  if (name == "btn_pause") {
+    if (cloud) cloud->SetDisable();
+    if (tra_pause) {
+      tra_pause->SetAsLastSibling();
+      ShowTransAnimation(*tra_pause);
+    }
+  } else if (name == "btn_close") {
+    if (cloud) cloud->SetEnable();
+    if (tra_pause) HideTransAnimation(*tra_pause);
+  } else if (name == "btn_main") {
+    Save();
+    if (cloud) cloud->SetEnable();
+    GlobalDataManager::Instance().score(0);
+    Hide(Animate::Yes);
+    if (tra_pause) HideTransAnimation(*tra_pause);
+  } else if (name == "btn_restart") {
+    PlayerSave_LevelManager::Instance().CleanChallengeLevelData();
+    RestartGame();
+    if (tra_pause) HideTransAnimation(*tra_pause);
+  }
+}
+
+void Panel_MainGame::ShowTransAnimation(engine::SceneNode& panel) {
+  if (std::find(curShowTrans.begin(), curShowTrans.end(), &panel) != curShowTrans.end()) return;
+  engine::SceneNode* animated = panel.Find("tra_animation");
+  if (!animated) return;
+  curShowTrans.push_back(&panel);
+  animated->SetLocalScale({0, 0, 1});
+  panel.SetActive(true);
+  if (auto* group = animated->GetComponent<engine::CanvasGroup>()) {
+    group->alpha = 0;
+    engine::DOFade(*group, 1, 0.3f);
+  }
+  engine::DOScale(*animated, engine::Vector3{1, 1, 1}, 0.4f)
+      .SetEase(engine::EaseType::OutBack)
+      .OnComplete([this, &panel] { std::erase(curShowTrans, &panel); });
+}
+
+void Panel_MainGame::HideTransAnimation(engine::SceneNode& panel) {
+  if (std::find(curHideTrans.begin(), curHideTrans.end(), &panel) != curHideTrans.end()) return;
+  engine::SceneNode* animated = panel.Find("tra_animation");
+  if (!animated) return;
+  curHideTrans.push_back(&panel);
+  if (auto* group = animated->GetComponent<engine::CanvasGroup>()) engine::DOFade(*group, 0, 0.3f);
+  engine::DOScale(*animated, engine::Vector3{0, 0, 0}, 0.3f)
+      .SetEase(engine::EaseType::InBack)
+      .OnComplete([this, &panel] {
+        panel.SetActive(false);
+        std::erase(curHideTrans, &panel);
+      });
+}
 
 }  // namespace plumora

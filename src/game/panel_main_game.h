@@ -9,9 +9,11 @@
 // The drop pipeline: a drop request (the cloud's tap or end of drag) is taken only when a fruit is
 // held and the 0.4 s drop cooldown has run out; the next frame drops the fruit, and 0.2 s later the
 // previewed level hangs from the cloud while a new level is drawn for the preview.
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "core/timers.h"
 #include "engine/gui/image.h"
 #include "engine/gui/text.h"
 #include "engine/task/scheduler.h"
@@ -33,7 +35,7 @@ class Panel_MainGame : public BaseWindow {
   static std::string_view TypeName() { return "Panel_MainGame"; }
   static std::string_view ResourcePath() { return "UIPrefabs/MainGame/Panel_MainGame"; }
 
-  // Vertical velocity of a dropped fruit, canvas units per second (downwards).
+  // Vertical velocity of a dropped fruit, world units per second (downwards).
   float startSpeed = -10;
   // The danger image warns while the highest landed piece is within this many units below the line.
   float loseTipOffset = 100;
@@ -92,7 +94,6 @@ class Panel_MainGame : public BaseWindow {
   void StopImageLoseAction();
   void ShowTransAnimation(engine::SceneNode& panel);
   void HideTransAnimation(engine::SceneNode& panel);
-  void ShowWinOrLose(ResultType result);
 
   engine::Ref<engine::SceneNode> safeArea;
   engine::Ref<engine::SceneNode> tra_randWM;
@@ -113,8 +114,7 @@ class Panel_MainGame : public BaseWindow {
   engine::Vector3 _bubbleMidPos, _bubbleStartPos;
   bool isReady = false;
   float timeStart = 0;
-  // The drop cooldown; it starts run out, so the first request of a game is taken.
-  float dropCooldown_ = 0;
+  std::optional<Timer_Stopwatch> timer_Stopwatch_Cloud;
 
   std::vector<engine::Ref<Watermelon>> canLose;
   bool _showLoseImg = false;
@@ -123,6 +123,7 @@ class Panel_MainGame : public BaseWindow {
   engine::Vector3 _losePos;
   std::vector<engine::SceneNode*> curShowTrans, curHideTrans;
   engine::TaskHandle dangerCheck_;
+  engine::TaskHandle clearOut_;
 };
 
 }  // namespace plumora

@@ -1,0 +1,30 @@
+#pragma once
+// The fruit container of the play window: every dropped, landed or merged piece lives under it,
+// so the board is exactly its active pieces. It reads the board out for saving and builds it
+// again from a saved one.
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "save/fruit_data.h"
+
+namespace plumora {
+
+class Watermelon;
+
+class WatermelonCreater : public engine::Component {
+ public:
+  engine::Ref<engine::SceneNode> tans_WatermelonParent;
+
+  engine::SceneNode& GetWatermelonParent() const;
+  // The saved form of every active piece, in child order.
+  std::vector<FruitData> GetWatermelons() const;
+  // The active children of the container, in child order.
+  std::vector<engine::SceneNode*> GetActiveChildren() const;
+  // Rebuilds saved pieces where they were; they settle under gravity from there, as if just
+  // dropped, and grow in from 0.9 so the board does not simply blink into place.
+  void InstantiateWatermelons(const std::vector<FruitData>& fruitDatas);
+
+  static void Register();
+};
+
+}  // namespace plumora

@@ -1,0 +1,58 @@
+#pragma once
+// The game booted headless up to the end of start-up, with the endless game shown: what every test
+// of the play window starts from.
+#include <gtest/gtest.h>
+
+#include "app/app_init.h"
+#include "engine/app/log.h"
+#include "engine/store/player_prefs.h"
+#include "engine/scene/scene.h"
+#include "game/panel_main_game.h"
+#include "game/watermelon.h"
+#include "game/watermelon_creater.h"
+#include "support/harness.h"
+#include "ui/ui.h"
+
+namespace plumora::testing {
+
+class PlayFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A returning player: no name dialog over the board.
+    engine::PlayerPrefs::SetString("UserName", "Tester");
+    auto* init = harness.Scene().FindObjectOfType<AppInit>();
+    ASSERT_TRUE(init);
+    ASSERT_TRUE(harness.RunUntil([&] { return init->Finished(); }, 3));
+    if (engine::SceneNode* cover = harness.Find("softLoadingObj")) cover->SetActive(false);
+    game = UIManager::Instance().ShowWindow<Panel_MainGame>();
+    if (!game)
+      for (const auto& line : log.Lines())
+        if (line.level >= engine::LogLevel::Warning) ADD_FAILURE() << line.text;
+    ASSERT_TRUE(game);
+    harness.RunSeconds(0.5f);
+  }
+
+  // The pieces in the box (not the held one).
+  std::vector<Watermelon*> Pieces() const {
+    std::vector<Watermelon*> pieces;
+    for (engine::SceneNode* node : game->Creater()->GetActiveChildren())
+      if (auto* piece = node->GetComponent<Watermelon>()) pieces.push_back(piece);
+    return pieces;
+  }
+
+  // A resting piece of `level` put straight into the box at `local` (container units).
+  Watermelon& Place(int level, engine::Vector2 local) {
+    Watermelon* piece = Watermelon::Create(game->Creater()->GetWatermelonParent());
+    EXPECT_TRUE(piece);
+    piece->SetWatermelon(level, true);
+    piece->Node().SetLocalPosition({local.x, local.y, 0});
+    piece->EnableWatermelon({0, 0});
+    return *piece;
+  }
+
+  engine::LogCapture log;
+  GameHarness harness;
+  Panel_MainGame* game = nullptr;
+};
+
+}  // namespace plumora::testing
