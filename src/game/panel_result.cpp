@@ -24,6 +24,7 @@ constexpr std::string_view kResultName = "win";
 void Panel_Result::OnInitProperty(UIWindowProperty& property) {
   property.windowType = UIWindowType::Popup;
   property.bgMaskMode = UIWindowBgMaskMode::None;
+  _showAnimation = FindWindowPart(*this, "tra_animation");
 }
 
 void Panel_Result::OnInit() {

@@ -1,8 +1,8 @@
 #pragma once
-// The end of a level: the win board or the loss board. A win moves the current level on by one
-// and unlocks it when it was not unlocked yet. From either board the player goes home (the play
-// window is destroyed and the main menu shown) or plays again; "btn_wrif" opens our promotion
-// page in the browser. The window is destroyed on every way out.
+// The end of a level: the win board or the loss board, popping in. A win moves the current level
+// on by one and unlocks it when it was not unlocked yet. The player goes home (the play window is
+// destroyed and the main menu shown) or plays again, and both destroy this window; "btn_wrif"
+// opens our promotion page in the browser and leaves the result on screen.
 //
 //   UIManager::Instance().ShowWindow<Panel_Result>(
 //       std::make_shared<UIWindowContextData>("win", ResultType::Win));

@@ -25,6 +25,8 @@
 #include "ui/ui.h"
 #include "ui/ui_components.h"
 #include "ui/ui_tools.h"
+#include "ui/welcome/panel_welcome.h"
+#include "ui/widgets/widgets.h"
 
 namespace plumora {
 namespace {
@@ -46,6 +48,7 @@ class PanelResultTest : public ::testing::Test {
   void SetUp() override {
     RegisterUiComponents();
     RegisterPopupComponents();
+    RegisterWidgets();
     LocalizationText::Register();
     engine::SortingLayers::SetNames({"Default", "pop"});
     engine::SetUrlOpener({"/bin/sh", "-c", kRecorder, record_.string()});
@@ -62,6 +65,11 @@ class PanelResultTest : public ::testing::Test {
     return window;
   }
   Panel_Result* Open(ResultType result) { return Open(std::make_shared<UIWindowContextData>("win", result)); }
+  // The window shrinks away before it is gone.
+  void Close() {
+    UIManager::Instance().DestroyWindow<Panel_Result>();
+    harness.RunSeconds(0.5f);
+  }
 
   // Both boards carry buttons of the same names, so a button is found on the board in view.
   void Press(std::string_view board, std::string_view button) {
@@ -133,7 +141,7 @@ TEST_F(PanelResultTest, AWinMovesTheLevelOnAndUnlocksItOnlyWhenLocked) {
     ASSERT_TRUE(Open(c.result));
     EXPECT_EQ(Data().curCheckPoint, c.currentAfter);
     EXPECT_EQ(Data().passCP(), c.unlockedAfter);
-    UIManager::Instance().DestroyWindow<Panel_Result>();
+    Close();
   }
 }
 
@@ -150,7 +158,7 @@ TEST_F(PanelResultTest, APayloadWithoutAResultShowsALossAndHandsOutNoLevel) {
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->IsWin());
     EXPECT_TRUE(Active("tra_lose"));
-    UIManager::Instance().DestroyWindow<Panel_Result>();
+    Close();
   }
   EXPECT_EQ(Data().curCheckPoint, 3);
   EXPECT_EQ(Data().passCP(), 3);
@@ -166,6 +174,16 @@ TEST_F(PanelResultTest, RestartClosesTheWindowAndStartsOneGame) {
   EXPECT_FALSE(harness.Find("Panel_Result")) << "destroyed";
 }
 
+TEST_F(PanelResultTest, HomeClosesTheWindowAndShowsTheMainMenuFromEitherBoard) {
+  for (ResultType result : {ResultType::Win, ResultType::Lose}) {
+    Open(result);
+    Press(result == ResultType::Win ? "tra_win" : "tra_lose", "btn_main");
+    EXPECT_FALSE(harness.Find("Panel_Result")) << "destroyed";
+    EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Welcome>());
+    UIManager::Instance().DestroyWindow<Panel_Welcome>();
+  }
+}
+
 TEST_F(PanelResultTest, MoreGamesOpensThePromotionPageFromEitherBoard) {
   for (ResultType result : {ResultType::Win, ResultType::Lose}) {
     fs::remove(record_);
@@ -173,7 +191,7 @@ TEST_F(PanelResultTest, MoreGamesOpensThePromotionPageFromEitherBoard) {
     Press(result == ResultType::Win ? "tra_win" : "tra_lose", "btn_wrif");
     EXPECT_EQ(Opened(), "https://plumora.example/games");
     EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Result>()) << "the result stays";
-    UIManager::Instance().DestroyWindow<Panel_Result>();
+    Close();
   }
 }
 
@@ -188,8 +206,7 @@ TEST_F(PanelResultTest, ThePromotionPageFollowsTheBuildSettingsOverride) {
 TEST_F(PanelResultTest, ScreenshotsOfBothBoards) {
   Open(ResultType::Win);
   EXPECT_TRUE(harness.Screenshot((fs::temp_directory_path() / "plumora_panel_result_win.png").string()));
-  UIManager::Instance().DestroyWindow<Panel_Result>();
-  harness.RunSeconds(0.5f);
+  Close();
   Open(ResultType::Lose);
   EXPECT_TRUE(harness.Screenshot((fs::temp_directory_path() / "plumora_panel_result_lose.png").string()));
 }
