@@ -9,6 +9,7 @@
 #include "config/excel_data_mgr.h"
 #include "config/tavol_config_controller.h"
 #include "engine/gui/text.h"
+#include "game/panel_lose.h"
 #include "save/global_data_manager.h"
 #include "save/player_save_activity_manager.h"
 #include "save/player_save_helper.h"
@@ -21,6 +22,7 @@
 #include "ui/animator_over_call_mgr.h"
 #include "ui/popups/panel_waiting.h"
 #include "ui/ui_manager.h"
+#include "ui/welcome/panel_welcome.h"
 
 namespace plumora {
 
@@ -101,14 +103,15 @@ Task<> AppInit::StartRoutine() {
   UIManager::Instance().Init();
   co_await Wait::Seconds(delay);
 
-  // 6-8. Window preloads.
+  // 6-8. Window preloads (Panel_RankUp joins with the leaderboards).
   co_await Wait::Seconds(delay);
+  UIManager::Instance().PreLoadWindow<Panel_Lose>();
   co_await Wait::Seconds(delay);
   UIManager::Instance().PreLoadWindow<Panel_Waiting>();
   co_await Wait::Seconds(delay);
 
   // 9. The main menu.
-  bool menuShown = false;  // the main menu's window is not built yet
+  bool menuShown = UIManager::Instance().ShowWindow<Panel_Welcome>() != nullptr;
   co_await Wait::Frames(1);
 
   // 10. The cover goes once there is a menu under it; until then it stays rather than leave the

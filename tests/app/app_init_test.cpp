@@ -11,6 +11,7 @@
 #include "sound/sound_manager.h"
 #include "ui/popups/panel_waiting.h"
 #include "ui/ui_manager.h"
+#include "ui/welcome/panel_welcome.h"
 #include "support/harness.h"
 
 namespace plumora {
@@ -24,7 +25,7 @@ AppInit& FindAppInit(GameHarness& game) {
   return *init;
 }
 
-TEST(AppInitTest, RoutineWaitsItsStepsAndKeepsTheCoverUntilThereIsAMenu) {
+TEST(AppInitTest, RoutineWaitsItsStepsThenShowsTheMenuAndHidesTheCover) {
   GameHarness game;
   AppInit& init = FindAppInit(game);
   init.targetFrameRate = 45;  // as a value authored in the scene would
@@ -35,9 +36,12 @@ TEST(AppInitTest, RoutineWaitsItsStepsAndKeepsTheCoverUntilThereIsAMenu) {
   // Four one-frame waits and four waits of 0.2 s: the routine cannot end before 0.8 s of game time.
   game.RunUntil([&] { return engine::Time::time() >= 0.79f; }, 2);
   EXPECT_FALSE(init.Finished());
+  EXPECT_FALSE(UIManager::Instance().IsWindowShown<Panel_Welcome>()) << "the menu comes after the preloads";
+  EXPECT_TRUE(cover->ActiveInHierarchy());
   EXPECT_EQ(engine::Application::targetFrameRate(), 45);
   EXPECT_TRUE(game.RunUntil([&] { return init.Finished(); }, 0.2f));
-  EXPECT_TRUE(cover->ActiveInHierarchy());
+  EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Welcome>());
+  EXPECT_FALSE(cover->ActiveInHierarchy()) << "the cover goes once the menu is under it";
   // The waiting circle is made ahead of its first use, and not shown.
   const WindowId waiting = UIWindowClass::Of<Panel_Waiting>().id;
   EXPECT_TRUE(UIManager::Instance().FindWindow(waiting));
