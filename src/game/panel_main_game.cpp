@@ -16,6 +16,7 @@
 #include "game/level_manger.h"
 #include "game/main_game_particle_loader.h"
 #include "game/next_level_choice.h"
+#include "game/panel_lose.h"
 #include "game/watermelon.h"
 #include "game/watermelon_creater.h"
 #include "save/global_data_manager.h"
@@ -24,6 +25,7 @@
 #include "save/player_save_score_manager.h"
 #include "skins/skin_manager.h"
 #include "ui/popups/window_parts.h"
+#include "ui/welcome/panel_welcome.h"
 
 namespace plumora {
 namespace {
@@ -378,6 +380,8 @@ void Panel_MainGame::EndLoseAction() {
   player.gameRounds(player.gameRounds() + 1);
   LevelManger::Instance().EndGame();
   if (txt_HighestScore) txt_HighestScore->SetText(std::to_string(global.highest_score()));
+  // The score submission and the boards join with the leaderboards; until then the game ends here.
+  UIManager::Instance().ShowWindow<Panel_Lose>();
 }
 
 // --- the pause panel
@@ -397,6 +401,7 @@ void Panel_MainGame::OnClickCollider(engine::SceneNode& go, std::span<const std:
     Save();
     if (cloud) cloud->SetEnable();
     GlobalDataManager::Instance().score(0);
+    UIManager::Instance().ShowWindow<Panel_Welcome>();
     Hide(Animate::Yes);
     if (tra_pause) HideTransAnimation(*tra_pause);
   } else if (name == "btn_restart") {
