@@ -22,6 +22,7 @@
 #include "support/harness.h"
 #include "ui/popups/localized.h"
 #include "ui/popups/panel_loading.h"
+#include "ui/setting/panel_setting.h"
 #include "ui/ui.h"
 #include "ui/widgets/g_radio_button.h"
 
@@ -156,20 +157,48 @@ TEST_F(PanelWelcomeTest, ContinueIsOfferedExactlyWhileABoardIsSaved) {
   EXPECT_TRUE(Active("btn_Continue"));
 }
 
-TEST_F(PanelWelcomeTest, StartClearsTheSavedBoardBeforeThePlayWindowOpens) {
-  SaveBoard({FruitData{4, 10, 20}, FruitData{6, -40, 30}});
-  StartUpNamed();
-  ASSERT_TRUE(Game().Tap("btn_start"));
-  EXPECT_TRUE(PlayerSave_LevelManager::Instance().data().fruitDatas.empty());
-  EXPECT_FALSE(UIManager::Instance().IsWindowShown<Panel_MainGame>()) << "the play window comes after the cover";
+TEST_F(PanelWelcomeTest, StartClearsTheSavedBoardBeforeThePlayWindowOpensAndContinueKeepsIt) {
+  struct Case {
+    const char* button;
+    bool boardKept;
+  };
+  for (const Case& c : {Case{"btn_start", false}, Case{"btn_Continue", true}}) {
+    SCOPED_TRACE(c.button);
+    Launch();
+    SaveBoard({FruitData{4, 10, 20}, FruitData{6, -40, 30}});
+    StartUpNamed();
+    ASSERT_TRUE(Game().Tap(c.button));
+    EXPECT_FALSE(UIManager::Instance().IsWindowShown<Panel_MainGame>()) << "the play window comes after the cover";
+    EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Loading>());
 
-  // Frame by frame: when the play window opens, the board it would resume is already gone.
-  bool opened = Game().RunUntil([] { return UIManager::Instance().IsWindowShown<Panel_MainGame>(); }, 1);
-  ASSERT_TRUE(opened);
-  EXPECT_TRUE(PlayerSave_LevelManager::Instance().data().fruitDatas.empty());
-  Game().RunSeconds(1);
-  EXPECT_FALSE(UIManager::Instance().IsWindowShown<Panel_Welcome>());
-  EXPECT_FALSE(UIManager::Instance().IsWindowShown<Panel_Loading>()) << "the cover is taken away";
+    // Frame by frame: the saved board as it stands in the last frame before the play window opens
+    // (which then resumes whatever is saved).
+    size_t piecesBeforeOpening = PlayerSave_LevelManager::Instance().data().fruitDatas.size();
+    bool opened = false;
+    for (int frame = 0; frame < 60 && !opened; ++frame) {
+      Game().RunFrames(1);
+      opened = UIManager::Instance().IsWindowShown<Panel_MainGame>();
+      if (!opened) piecesBeforeOpening = PlayerSave_LevelManager::Instance().data().fruitDatas.size();
+    }
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(piecesBeforeOpening, c.boardKept ? 2u : 0u);
+    Game().RunSeconds(1);
+    EXPECT_FALSE(UIManager::Instance().IsWindowShown<Panel_Welcome>());
+    EXPECT_FALSE(UIManager::Instance().IsWindowShown<Panel_Loading>()) << "the cover is taken away";
+    store_->DeleteAll();
+  }
+}
+
+TEST_F(PanelWelcomeTest, OnlyTheSettingsButtonOfTheFeatureRowOpensAWindowSoFar) {
+  StartUpNamed();
+  for (const char* button : {"btn_lvl", "btn_rank", "btn_Daily", "btn_Goldshop", "btn_WatermelonAltasSetting"}) {
+    Press(button);
+    EXPECT_EQ(UIManager::Instance().GetCurrentTopWindow(), UIManager::Instance().FindWindow(UIWindowClass::Of<Panel_Welcome>().id))
+        << button;
+  }
+  Press("btn_setting");
+  EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Setting>());
+  EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Welcome>());
 }
 
 TEST_F(PanelWelcomeTest, TabsSwitchThePagesAndTheSelectedTabIgnoresTaps) {

@@ -24,6 +24,7 @@ class Panel_Welcome : public BaseWindow {
  protected:
   void OnInitProperty(UIWindowProperty& property) override;
   void OnInit() override;
+  void OnRefreshLanguage() override { RefreshPassLvl(); }
   void OnAfterShow(UIWindowContextData* data) override;
   void OnClickCollider(engine::SceneNode& go, std::span<const std::any> args) override;
 
