@@ -1,5 +1,6 @@
 #include "ui/welcome/panel_welcome.h"
 
+#include <optional>
 #include <string>
 
 #include "app/updata_manager.h"
