@@ -62,6 +62,7 @@ TEST_F(PanelMainGameTest, TwoEqualPiecesSideBySideMergeOnceIntoTheNextLevel) {
   auto pieces = Pieces();
   ASSERT_EQ(pieces.size(), 1u);
   EXPECT_EQ(pieces[0]->cur_level(), 4);
+  EXPECT_NEAR(pieces[0]->Node().LocalPosition().y, Floor() + pieces[0]->Height() / 2, 5) << "rests on the floor";
   EXPECT_EQ(Score(), 6);
   EXPECT_EQ(LevelManger::Instance().mergeCount, 1);
 }
@@ -164,7 +165,7 @@ TEST_F(PanelMainGameTest, ALowerScoreKeepsTheBestButIsTheLastScore) {
 }
 
 TEST_F(PanelMainGameTest, PausingStopsTheCloudAndClosingBringsItBack) {
-  ASSERT_TRUE(harness.Tap("btn_pause"));
+  ASSERT_TRUE(TapPart("btn_pause"));
   harness.RunSeconds(0.5f);
   EXPECT_TRUE(harness.Find("tra_pause")->ActiveSelf());
   // The shade over the box takes the touch: nothing drops.
@@ -174,7 +175,7 @@ TEST_F(PanelMainGameTest, PausingStopsTheCloudAndClosingBringsItBack) {
   engine::Input::PointerUp(0, centre);
   harness.RunSeconds(0.5f);
   EXPECT_TRUE(Pieces().empty());
-  ASSERT_TRUE(harness.Tap("btn_close"));
+  ASSERT_TRUE(TapPart("btn_close"));
   harness.RunSeconds(0.5f);
   EXPECT_FALSE(harness.Find("tra_pause")->ActiveSelf());
   ASSERT_TRUE(harness.Tap("img_dragArea"));

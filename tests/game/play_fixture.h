@@ -5,6 +5,7 @@
 
 #include "app/app_init.h"
 #include "engine/app/log.h"
+#include "engine/gui/input.h"
 #include "engine/store/player_prefs.h"
 #include "engine/scene/scene.h"
 #include "game/panel_main_game.h"
@@ -30,6 +31,18 @@ class PlayFixture : public ::testing::Test {
         if (line.level >= engine::LogLevel::Warning) ADD_FAILURE() << line.text;
     ASSERT_TRUE(game);
     harness.RunSeconds(0.5f);
+  }
+
+  // Taps a part of the play window by name (other windows have buttons of the same names).
+  bool TapPart(std::string_view name) {
+    engine::SceneNode* part = game->Node().FindDescendant(name);
+    if (!part || !part->ActiveInHierarchy()) return false;
+    engine::Vector2 at = harness.ScreenCenter(*part);
+    engine::Input::PointerDown(0, at);
+    harness.RunFrames(1);
+    engine::Input::PointerUp(0, at);
+    harness.RunFrames(1);
+    return true;
   }
 
   // The pieces in the box (not the held one).

@@ -13,7 +13,8 @@ GameHarness::GameHarness(HarnessOptions options) : clock_(std::make_shared<engin
   setup.options.headless = true;
   setup.options.windowWidth = options.width;
   setup.options.windowHeight = options.height;
-  setup.memoryStore = true;
+  setup.memoryStore = !options.dataDir;
+  setup.options.dataDir = options.dataDir;
   engine_ = std::make_unique<engine::Engine>(setup);
   std::string error;
   bool started = engine_->Start(error) && (!options.bootGame || BootGame(*engine_, error));

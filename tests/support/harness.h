@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ struct HarnessOptions {
   int width = 540, height = 960;
   // Builds the game's scene (AppInit and the cover); off for tests of the bare engine.
   bool bootGame = true;
+  // Keeps the player's data in the real SQLite store of this folder instead of in memory, so a
+  // second harness (or process) finds it.
+  std::optional<std::string> dataDir;
 };
 
 class GameHarness {

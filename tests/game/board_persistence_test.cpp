@@ -1,0 +1,217 @@
+// A game left midway comes back: the board saved when the game goes to the background or home,
+// and restored by the next game. The last test kills a real process that has played and been
+// sent to the background, and continues its board in a new one.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "engine/gui/input.h"
+#include "game/cloud.h"
+#include "game/level_manger.h"
+#include "game/play_fixture.h"
+#include "save/global_data_manager.h"
+#include "save/player_save_level_manager.h"
+#include "support/temp_dir.h"
+#include "ui/welcome/panel_welcome.h"
+
+extern char** environ;
+
+namespace plumora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+PlayerSave_LevelData& SavedBoard() { return PlayerSave_LevelManager::Instance().data(); }
+
+class BoardPersistenceTest : public PlayFixture {
+ protected:
+  float Floor() const { return -game->Creater()->GetWatermelonParent().RectSize().y / 2; }
+  // A small board that does not merge: alternating levels along the floor.
+  void PlaceBoard() {
+    for (int i = 0; i < 4; ++i) Place(1 + i % 2 * 3, {-300.0f + i * 200, Floor() + 90});
+    harness.RunSeconds(1);
+  }
+};
+
+TEST_F(BoardPersistenceTest, GoingToTheBackgroundSavesTheBoardAndTheNextGameResumesIt) {
+  PlaceBoard();
+  GlobalDataManager::Instance().score(123);
+  LevelManger::Instance().mergeCount = 7;
+  auto started = LevelManger::Instance().gameStartTime;
+  int held = game->HeldWatermelon()->cur_level();
+  int next = game->NextLevel();
+  std::vector<FruitData> board = game->Creater()->GetWatermelons();
+
+  harness.Engine().SendApplicationPause(true);
+  ASSERT_EQ(SavedBoard().fruitDatas.size(), 4u);
+
+  harness.Clock().Advance(std::chrono::hours{2});
+  game->RestartGame();
+  harness.RunFrames(1);
+  std::vector<FruitData> restored = game->Creater()->GetWatermelons();
+  ASSERT_EQ(restored.size(), board.size());
+  for (size_t i = 0; i < board.size(); ++i) {
+    EXPECT_EQ(restored[i].fruitLevel, board[i].fruitLevel);
+    EXPECT_NEAR(restored[i].posx, board[i].posx, 0.5f);
+    EXPECT_NEAR(restored[i].posy, board[i].posy, 0.5f);
+  }
+  EXPECT_EQ(GlobalDataManager::Instance().score(), 123);
+  EXPECT_EQ(LevelManger::Instance().mergeCount, 7);
+  EXPECT_EQ(LevelManger::Instance().gameStartTime, started);
+  EXPECT_EQ(game->HeldWatermelon()->cur_level(), held);
+  EXPECT_EQ(game->NextLevel(), next);
+  EXPECT_TRUE(SavedBoard().fruitDatas.empty()) << "a restored board is not restored twice";
+}
+
+TEST_F(BoardPersistenceTest, ALostGameSavesNoBoard) {
+  PlaceBoard();
+  harness.Engine().SendApplicationPause(true);
+  ASSERT_FALSE(SavedBoard().fruitDatas.empty());
+  Watermelon& high = Place(2, {0, game->DangerLine()->LocalPosition().y});
+  high.Body()->SetGravityScale(0);
+  high.gravity = 0;
+  ASSERT_TRUE(harness.RunUntil([&] { return game->State() == GameState::over; }, 2));
+  EXPECT_TRUE(SavedBoard().fruitDatas.empty()) << "losing clears the saved board";
+  harness.Engine().SendApplicationPause(true);
+  EXPECT_TRUE(SavedBoard().fruitDatas.empty());
+}
+
+TEST_F(BoardPersistenceTest, RestartFromThePausePanelStartsEmptyAlthoughABoardWasSaved) {
+  PlaceBoard();
+  harness.Engine().SendApplicationPause(true);
+  ASSERT_TRUE(TapPart("btn_pause"));
+  harness.RunSeconds(0.5f);
+  ASSERT_TRUE(TapPart("btn_restart"));
+  harness.RunSeconds(0.5f);
+  EXPECT_TRUE(game->Creater()->GetWatermelons().empty());
+  EXPECT_TRUE(SavedBoard().fruitDatas.empty());
+  EXPECT_EQ(GlobalDataManager::Instance().score(), 0);
+}
+
+TEST_F(BoardPersistenceTest, HomeFromThePausePanelSavesTheScoreBeforeResettingIt) {
+  PlaceBoard();
+  GlobalDataManager::Instance().score(321);
+  ASSERT_TRUE(TapPart("btn_pause"));
+  harness.RunSeconds(0.5f);
+  ASSERT_TRUE(TapPart("btn_main"));
+  harness.RunSeconds(1);
+  EXPECT_EQ(SavedBoard().lastScore, 321);
+  EXPECT_EQ(SavedBoard().fruitDatas.size(), 4u);
+  EXPECT_EQ(GlobalDataManager::Instance().score(), 0);
+  EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Welcome>());
+  EXPECT_FALSE(UIManager::Instance().IsWindowShown<Panel_MainGame>());
+}
+
+// --- save and kill: the child half runs only when the parent half starts it
+
+constexpr const char* kChildDir = "PLUMORA_BOARD_CHILD_DIR";
+constexpr int kDrops = 20;
+
+nlohmann::json BoardOf(Panel_MainGame& game) {
+  nlohmann::json pieces = nlohmann::json::array();
+  for (const FruitData& piece : game.Creater()->GetWatermelons())
+    pieces.push_back({piece.fruitLevel, piece.posx, piece.posy});
+  LevelManger& level = LevelManger::Instance();
+  return {{"pieces", pieces},
+          {"score", GlobalDataManager::Instance().score()},
+          {"held", game.HeldWatermelon() ? game.HeldWatermelon()->cur_level() : 0},
+          {"merges", level.mergeCount},
+          {"start", level.gameStartTime.time_since_epoch().count()}};
+}
+
+// Boots over the data folder and waits for the menu.
+std::unique_ptr<GameHarness> BootOver(const fs::path& dir, engine::UtcTime now) {
+  auto harness = std::make_unique<GameHarness>(HarnessOptions{.now = now, .dataDir = dir.string()});
+  engine::PlayerPrefs::SetString("UserName", "Tester");
+  EXPECT_TRUE(harness->RunUntil([] { return UIManager::Instance().IsWindowShown<Panel_Welcome>(); }, 3));
+  harness->RunSeconds(0.6f);
+  return harness;
+}
+
+// The play window as soon as it shows (its board just built).
+Panel_MainGame* WaitForGame(GameHarness& harness) {
+  harness.RunUntil([] { return UIManager::Instance().IsWindowShown<Panel_MainGame>(); }, 3);
+  return GlobalDataManager::Instance().mainGame.Get();
+}
+
+TEST(BoardKillChild, PlaysThenGoesToTheBackgroundAndWaitsToBeKilled) {
+  const char* dir = std::getenv(kChildDir);
+  if (!dir) GTEST_SKIP() << "the child half of BoardKillTest";
+  auto harness = BootOver(dir, HarnessOptions{}.now - std::chrono::hours{30});
+  ASSERT_TRUE(harness->Tap("btn_start"));
+  Panel_MainGame* game = WaitForGame(*harness);
+  ASSERT_TRUE(game);
+  harness->RunSeconds(0.7f);  // past the loading cover, which takes the touches while it fades
+  engine::Vector2 area = harness->ScreenCenter(*harness->Find("img_dragArea"));
+  for (int i = 0; i < kDrops; ++i) {
+    engine::Vector2 at{area.x + ((i * 7) % 9 - 4) * 45.0f, area.y};
+    engine::Input::PointerDown(0, at);
+    harness->RunFrames(1);
+    engine::Input::PointerUp(0, at);
+    harness->RunSeconds(0.6f);
+  }
+  harness->RunSeconds(1);
+  harness->Engine().SendApplicationPause(true);
+  nlohmann::json board = BoardOf(*game);
+  std::ofstream(fs::path(dir) / "board.json.part") << board.dump();
+  fs::rename(fs::path(dir) / "board.json.part", fs::path(dir) / "board.json");
+  // Still running, as a game in the background is, until the system kills it.
+  while (true) {
+    harness->RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+TEST(BoardKillTest, AKilledGameContinuesWithItsBoard) {
+  TempDir dir;
+  std::string filter = "--gtest_filter=BoardKillChild.*";
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.push_back(std::string(kChildDir) + "=" + dir.path.string());
+  std::vector<char*> envp, argv;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string exe = fs::read_symlink("/proc/self/exe").string();
+  argv = {exe.data(), filter.data(), nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+
+  fs::path boardFile = dir.path / "board.json";
+  for (int i = 0; i < 600 && !fs::exists(boardFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(fs::exists(boardFile)) << "the child never got to the background";
+  nlohmann::json expected = nlohmann::json::parse(std::ifstream(boardFile));
+  ASSERT_GE(expected["pieces"].size(), 5u);
+
+  auto harness = BootOver(dir.path, HarnessOptions{}.now);
+  ASSERT_TRUE(harness->Find("btn_Continue")->ActiveInHierarchy());
+  ASSERT_TRUE(harness->Tap("btn_Continue"));
+  Panel_MainGame* game = WaitForGame(*harness);
+  ASSERT_TRUE(game);
+  nlohmann::json got = BoardOf(*game);
+  EXPECT_EQ(got["score"], expected["score"]);
+  EXPECT_EQ(got["held"], expected["held"]);
+  EXPECT_EQ(got["merges"], expected["merges"]);
+  EXPECT_EQ(got["start"], expected["start"]);
+  ASSERT_EQ(got["pieces"].size(), expected["pieces"].size());
+  // Read in the frame after the rebuild: the pieces have only begun to settle again.
+  float tolerance = 2 * game->Node().LossyScale().x;
+  for (size_t i = 0; i < got["pieces"].size(); ++i) {
+    EXPECT_EQ(got["pieces"][i][0], expected["pieces"][i][0]) << i;
+    EXPECT_NEAR(got["pieces"][i][1].get<float>(), expected["pieces"][i][1].get<float>(), tolerance) << i;
+    EXPECT_NEAR(got["pieces"][i][2].get<float>(), expected["pieces"][i][2].get<float>(), tolerance) << i;
+  }
+}
+
+}  // namespace
+}  // namespace plumora::testing
