@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -76,6 +77,45 @@ SDL_Texture* Upload(SDL_Renderer* renderer, const Bitmap& bitmap) {
   return texture;
 }
 
+bool Near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+
+// Whether the mesh is made only of quads of four vertices each, in the order GraphicMesh builds
+// them (triangles 0-1-2 and 0-2-3).
+bool IsQuadList(std::span<const Vertex> vertices, std::span<const int> indices) {
+  if (vertices.size() % 4 != 0 || indices.size() != vertices.size() / 4 * 6) return false;
+  static constexpr int kPattern[6] = {0, 1, 2, 0, 2, 3};
+  for (size_t i = 0; i < indices.size(); ++i)
+    if (indices[i] != static_cast<int>(i / 6 * 4) + kPattern[i % 6]) return false;
+  return true;
+}
+
+// An upright quad drawn with a whole-texel part of the texture and one colour, as a plain copy;
+// nothing when it is rotated, skewed, shaded per vertex or cut between texels.
+std::optional<SdlPainter::RectCopy> AsRectCopy(const Vertex* q, int textureWidth, int textureHeight) {
+  if (!Near(q[0].position.x, q[1].position.x) || !Near(q[2].position.x, q[3].position.x) ||
+      !Near(q[0].position.y, q[3].position.y) || !Near(q[1].position.y, q[2].position.y) ||
+      !Near(q[0].uv.x, q[1].uv.x) || !Near(q[2].uv.x, q[3].uv.x) || !Near(q[0].uv.y, q[3].uv.y) ||
+      !Near(q[1].uv.y, q[2].uv.y))
+    return std::nullopt;
+  for (int i = 1; i < 4; ++i)
+    if (!(q[i].color == q[0].color)) return std::nullopt;
+  float u0 = q[0].uv.x * textureWidth, u1 = q[2].uv.x * textureWidth;
+  float v0 = q[0].uv.y * textureHeight, v1 = q[1].uv.y * textureHeight;
+  auto whole = [](float t) { return std::fabs(t - std::round(t)) < 0.01f; };
+  if (!whole(u0) || !whole(u1) || !whole(v0) || !whole(v1)) return std::nullopt;
+  float x0 = q[0].position.x, x1 = q[2].position.x, y0 = q[0].position.y, y1 = q[1].position.y;
+  SdlPainter::RectCopy copy;
+  copy.source = {static_cast<int>(std::lround(std::min(u0, u1))), static_cast<int>(std::lround(std::min(v0, v1))),
+                 static_cast<int>(std::lround(std::fabs(u1 - u0))), static_cast<int>(std::lround(std::fabs(v1 - v0)))};
+  copy.target = {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+  int flip = SDL_FLIP_NONE;
+  if ((x1 - x0) * (u1 - u0) < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if ((y1 - y0) * (v1 - v0) < 0) flip |= SDL_FLIP_VERTICAL;
+  copy.flip = static_cast<SDL_RendererFlip>(flip);
+  copy.color = ToSdl(q[0].color);
+  return copy;
+}
+
 }  // namespace
 
 SdlPainter::~SdlPainter() {
@@ -123,6 +163,9 @@ void SdlPainter::DrawTriangles(const Bitmap* bitmap, std::span<const Vertex> ver
     texture = TextureFor(*bitmap, level);
     if (!texture) return;
   }
+  // SDL's software triangle filler draws stretched textures wrong across a quad's diagonal; a
+  // sprite drawn upright (nearly everything) goes through a plain scaled copy instead.
+  if (texture && DrawAsCopies(texture, vertices, indices)) return;
   scratch_.resize(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i) {
     const Vertex& v = vertices[i];
@@ -132,6 +175,27 @@ void SdlPainter::DrawTriangles(const Bitmap* bitmap, std::span<const Vertex> ver
   // SDL checks the index range and the triangle count itself and refuses bad lists whole.
   SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()),
                      indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+bool SdlPainter::DrawAsCopies(SDL_Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+  if (!IsQuadList(vertices, indices)) return false;
+  int width = 0, height = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) return false;
+  copies_.clear();
+  for (size_t q = 0; q < vertices.size(); q += 4) {
+    std::optional<RectCopy> copy = AsRectCopy(&vertices[q], width, height);
+    if (!copy) return false;
+    if (copy->target.w > 0 && copy->target.h > 0 && copy->source.w > 0 && copy->source.h > 0) copies_.push_back(*copy);
+  }
+  for (const RectCopy& copy : copies_) {
+    SDL_SetTextureColorMod(texture, copy.color.r, copy.color.g, copy.color.b);
+    SDL_SetTextureAlphaMod(texture, copy.color.a);
+    SDL_RenderCopyExF(renderer_, texture, &copy.source, &copy.target, 0, nullptr, copy.flip);
+  }
+  // Triangles drawn with this texture later take their colour from their vertices alone.
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
 }
 
 void SdlPainter::SetClip(const Rect* clip) {

@@ -31,6 +31,14 @@ class SdlPainter {
   void DropDeadTextures();
   size_t TextureCount() const { return textures_.size(); }
 
+  // One upright quad drawn as a scaled copy of a part of its texture.
+  struct RectCopy {
+    SDL_Rect source;
+    SDL_FRect target;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color color;
+  };
+
  private:
   struct CachedTexture {
     std::weak_ptr<const void> watch;  // the bitmap's token; expired once the bitmap is gone
@@ -42,10 +50,13 @@ class SdlPainter {
   // halved copy, which looks smoother and keeps SDL's software triangle filler inside the scale
   // range it handles (it crashes on textures shrunk to less than about half).
   SDL_Texture* TextureFor(const Bitmap& bitmap, int level);
+  // Draws a list of upright quads as copies; false (nothing drawn) when any quad is not one.
+  bool DrawAsCopies(SDL_Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
 
   SDL_Renderer* renderer_;
   std::unordered_map<const Bitmap*, CachedTexture> textures_;
   std::vector<SDL_Vertex> scratch_;
+  std::vector<RectCopy> copies_;
 };
 
 }  // namespace engine
