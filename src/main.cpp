@@ -1,8 +1,11 @@
 // plumora: the game in a window, or headless for screenshots and the built-in player.
+#include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "app/auto_player.h"
 #include "app/boot.h"
+#include "core/utils.h"
 #include "engine/app/command_line.h"
 #include "engine/app/engine.h"
 
@@ -17,11 +20,40 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  engine::Engine game(engine::EngineSetup{*parsed.options});
+  const bool autoplay = parsed.options->autoplay.has_value();
+  if (autoplay && !parsed.options->headless) {
+    // Only headless frames last a fixed 1/60 s, which makes a seeded run repeatable.
+    std::fprintf(stderr, "plumora: --autoplay needs --headless\n\n%s", engine::UsageText().c_str());
+    return 2;
+  }
+
+  engine::EngineSetup setup{*parsed.options};
+  // The built-in player's games never reach the player's own records and scores.
+  setup.memoryStore = autoplay;
+  engine::Engine game(setup);
   std::string error;
-  if (!game.Start(error) || !plumora::BootGame(game, error)) {
+  if (!game.Start(error)) {
     std::fprintf(stderr, "plumora: %s\n", error.c_str());
     return 1;
+  }
+  if (autoplay) {
+    uint64_t seed = parsed.options->seed.value_or(
+        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    plumora::Utils::SetRandomSeed(seed);
+    std::printf("autoplay: %d games, seed %llu\n", *parsed.options->autoplay, static_cast<unsigned long long>(seed));
+  } else if (parsed.options->seed) {
+    plumora::Utils::SetRandomSeed(*parsed.options->seed);
+  }
+  if (!plumora::BootGame(game, error)) {
+    std::fprintf(stderr, "plumora: %s\n", error.c_str());
+    return 1;
+  }
+  if (autoplay) {
+    plumora::AutoPlayer player(game, *parsed.options->autoplay, [](const std::string& line) {
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    });
+    return player.Run().Passed() ? 0 : 1;
   }
   game.Run();
   if (parsed.options->screenshot && !game.Screenshot(*parsed.options->screenshot, error)) {
