@@ -90,20 +90,30 @@ bool IsQuadList(std::span<const Vertex> vertices, std::span<const int> indices) 
 }
 
 // An upright quad drawn with a whole-texel part of the texture and one colour, as a plain copy;
-// nothing when it is rotated, skewed, shaded per vertex or cut between texels.
+// nothing when it is rotated, skewed, shaded per vertex or cut between texels. The corners may
+// come in either winding.
 std::optional<SdlPainter::RectCopy> AsRectCopy(const Vertex* q, int textureWidth, int textureHeight) {
-  if (!Near(q[0].position.x, q[1].position.x) || !Near(q[2].position.x, q[3].position.x) ||
-      !Near(q[0].position.y, q[3].position.y) || !Near(q[1].position.y, q[2].position.y) ||
-      !Near(q[0].uv.x, q[1].uv.x) || !Near(q[2].uv.x, q[3].uv.x) || !Near(q[0].uv.y, q[3].uv.y) ||
-      !Near(q[1].uv.y, q[2].uv.y))
-    return std::nullopt;
+  const Vertex& a = q[0];
+  const Vertex& c = q[2];  // the corner opposite the first: the quad's diagonal
+  if (Near(a.position.x, c.position.x) || Near(a.position.y, c.position.y)) return std::nullopt;
+  for (int i : {1, 3}) {
+    const Vertex& v = q[i];
+    // Each other corner shares its x (and u) with one end of the diagonal and its y (and v) with
+    // the other.
+    bool xFromA = Near(v.position.x, a.position.x) && Near(v.uv.x, a.uv.x) && Near(v.position.y, c.position.y) &&
+                  Near(v.uv.y, c.uv.y);
+    bool xFromC = Near(v.position.x, c.position.x) && Near(v.uv.x, c.uv.x) && Near(v.position.y, a.position.y) &&
+                  Near(v.uv.y, a.uv.y);
+    if (!xFromA && !xFromC) return std::nullopt;
+  }
+  if (Near(q[1].position.x, q[3].position.x)) return std::nullopt;  // both on one side: not a rectangle
   for (int i = 1; i < 4; ++i)
     if (!(q[i].color == q[0].color)) return std::nullopt;
-  float u0 = q[0].uv.x * textureWidth, u1 = q[2].uv.x * textureWidth;
-  float v0 = q[0].uv.y * textureHeight, v1 = q[1].uv.y * textureHeight;
+  float u0 = a.uv.x * textureWidth, u1 = c.uv.x * textureWidth;
+  float v0 = a.uv.y * textureHeight, v1 = c.uv.y * textureHeight;
   auto whole = [](float t) { return std::fabs(t - std::round(t)) < 0.01f; };
   if (!whole(u0) || !whole(u1) || !whole(v0) || !whole(v1)) return std::nullopt;
-  float x0 = q[0].position.x, x1 = q[2].position.x, y0 = q[0].position.y, y1 = q[1].position.y;
+  float x0 = a.position.x, x1 = c.position.x, y0 = a.position.y, y1 = c.position.y;
   SdlPainter::RectCopy copy;
   copy.source = {static_cast<int>(std::lround(std::min(u0, u1))), static_cast<int>(std::lround(std::min(v0, v1))),
                  static_cast<int>(std::lround(std::fabs(u1 - u0))), static_cast<int>(std::lround(std::fabs(v1 - v0)))};

@@ -109,6 +109,40 @@ TEST_F(SoftwareRendererTest, TexturedQuadPutsEachTexelInPlace) {
   ExpectNear(At(*frame, 15, 30), {0, 0, 0, 0}, 0, "below the quad");
 }
 
+// Upright quads are drawn as scaled copies; a mirrored one (its u or v running backwards, in
+// either winding of the corners) must come out mirrored, stretched unevenly as a background is.
+TEST_F(SoftwareRendererTest, MirroredStretchedQuadsShowTheTextureMirrored) {
+  Bitmap art(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      uint8_t* p = art.Pixel(x, y);
+      p[0] = x < 2 ? 255 : 0, p[1] = y < 2 ? 255 : 0, p[2] = x < 2 ? 0 : 255, p[3] = 255;
+    }
+  struct Case {
+    const char* name;
+    float u0, u1, v0, v1;
+    Rgba topLeft;
+  };
+  const Case cases[] = {{"as drawn", 0, 1, 0, 1, {255, 255, 0, 255}},
+                        {"mirrored across", 1, 0, 0, 1, {0, 255, 255, 255}},
+                        {"upside down", 0, 1, 1, 0, {255, 0, 0, 255}}};
+  for (const Case& c : cases) {
+    Vertex clockwise[4] = {{{2, 2}, Color::White(), {c.u0, c.v0}},
+                           {{62, 2}, Color::White(), {c.u1, c.v0}},
+                           {{62, 42}, Color::White(), {c.u1, c.v1}},
+                           {{2, 42}, Color::White(), {c.u0, c.v1}}};
+    Vertex mesh[4] = {clockwise[0], clockwise[3], clockwise[2], clockwise[1]};
+    for (const Vertex* v : {clockwise, mesh}) {
+      renderer->BeginFrame(Color::Black());
+      renderer->DrawTriangles(&art, std::span(v, 4), Quad(0, 0, 1, 1).indices);
+      renderer->EndFrame();
+      auto frame = Frame();
+      ExpectNear(At(*frame, 6, 6), c.topLeft, 2, c.name);
+      ExpectNear(At(*frame, 1, 1), {0, 0, 0, 255}, 0, c.name);
+    }
+  }
+}
+
 TEST_F(SoftwareRendererTest, RotatedTexturedTrianglesSampleTheTexture) {
   // A diamond is no rectangle, so this goes through the general triangle path.
   Bitmap art = Solid(8, 8, {0, 200, 100, 255});
