@@ -27,13 +27,17 @@ std::string Executable() {
 // Runs the game headless for `frames` frames; its peak resident memory in kB. The game runs under
 // /usr/bin/time, which forks it afresh: a process spawned straight from this one would count the
 // benchmark's own memory in its peak.
-long RunGame(int frames) {
+long RunGame(int frames, const char* dataDir = nullptr) {
   std::string exe = Executable();
   std::string frameText = std::to_string(frames);
   std::string report = (std::filesystem::temp_directory_path() / "plumora_bench_peak.txt").string();
   std::vector<char*> argv = {const_cast<char*>("/usr/bin/time"), const_cast<char*>("-f"), const_cast<char*>("%M"),
                              const_cast<char*>("-o"), report.data(), exe.data(), const_cast<char*>("--headless"),
-                             const_cast<char*>("--frames"), frameText.data(), nullptr};
+                             const_cast<char*>("--frames"), frameText.data(), nullptr, nullptr, nullptr};
+  if (dataDir) {
+    argv[9] = const_cast<char*>("--data-dir");
+    argv[10] = const_cast<char*>(dataDir);
+  }
   pid_t pid;
   if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
   int status = 0;
@@ -49,6 +53,21 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     if (RunGame(1) < 0) state.SkipWithError("the game did not run");
 }
 BENCHMARK(BM_ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A first launch up to the main menu: headless frames last a fixed 1/60 s without waiting, so the
+// routine's 0.8 s of waits cost only their frames, and the menu is up by frame 66. A fresh data
+// folder each time, as on a first run (which also opens the name dialog).
+void BM_ProcessStartToMenu(benchmark::State& state) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "plumora_bench_first_run";
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(dir);
+    state.ResumeTiming();
+    if (RunGame(70, dir.c_str()) < 0) state.SkipWithError("the game did not run");
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ProcessStartToMenu)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_PeakMemoryAtCover(benchmark::State& state) {
   long peak = 0;
