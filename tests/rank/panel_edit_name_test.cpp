@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "config/localization_text.h"
 #include "engine/gui/input_field.h"
 #include "engine/gui/text_input.h"
 #include "save/global_data_manager.h"
@@ -25,6 +26,7 @@ class PanelEditNameTest : public ::testing::Test {
   void SetUp() override {
     RegisterUiComponents();
     RegisterPopupComponents();
+    LocalizationText::Register();  // the dialog's labels are translated
     ASSERT_TRUE(UIManager::Instance().Root());
     ASSERT_TRUE(UIManager::Instance().ShowWindow<Panel_EditName>());
     harness.RunSeconds(0.5f);

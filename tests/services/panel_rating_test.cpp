@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "config/localization_text.h"
 #include "engine/platform/open_url.h"
 #include "save/global_data_manager.h"
 #include "services/rating/feedback_mail.h"
@@ -63,6 +64,7 @@ class PanelRatingTest : public ::testing::Test {
   void SetUp() override {
     RegisterUiComponents();
     RegisterPopupComponents();
+    LocalizationText::Register();  // the dialog's labels are translated
     engine::SetUrlOpener({"/bin/sh", "-c", kRecorder, record_.string()});
     ASSERT_TRUE(UIManager::Instance().Root());
     window_ = UIManager::Instance().ShowWindow<Panel_Rating>();

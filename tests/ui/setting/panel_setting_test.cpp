@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config/localization_text.h"
 #include "engine/gui/canvas.h"
 #include "engine/gui/sorting_layers.h"
 #include "save/global_data_manager.h"
@@ -32,6 +33,7 @@ class PanelSettingTest : public ::testing::Test {
   void SetUp() override {
     RegisterUiComponents();
     RegisterPopupComponents();
+    LocalizationText::Register();  // the dialog's labels are translated
     RegisterWidgets();
     engine::SortingLayers::SetNames({"Default", "pop"});
     ASSERT_TRUE(UIManager::Instance().Root());
