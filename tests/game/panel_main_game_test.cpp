@@ -183,5 +183,39 @@ TEST_F(PanelMainGameTest, PausingStopsTheCloudAndClosingBringsItBack) {
   EXPECT_EQ(Pieces().size(), 1u);
 }
 
+TEST_F(PanelMainGameTest, DraggingShowsTheAimLineDownToWhatTheFruitWouldHit) {
+  Watermelon& below = Place(5, {0, Floor() + 100});
+  harness.RunSeconds(1);
+  Cloud& cloud = *game->GetCloud();
+  engine::Vector2 from = harness.ScreenCenter(*harness.Find("img_dragArea"));
+  engine::Input::PointerDown(0, from);
+  harness.RunFrames(1);
+  for (int i = 1; i <= 6; ++i) {
+    engine::Input::PointerMove(0, {from.x + i * 0.5f, from.y + i * 2.0f});  // up and down only
+    harness.RunFrames(1);
+  }
+  ASSERT_TRUE(cloud.img_Line->Node().ActiveSelf());
+  ASSERT_TRUE(cloud.hit);
+  EXPECT_EQ(&cloud.hit->collider->Node(), &below.Node()) << "the fruit under the cloud, not the held one";
+  engine::Vector3 start = cloud.line_Start->Position();
+  float lineBottom = start.y - cloud.img_Line->Node().RectSize().y * cloud.Node().LossyScale().y;
+  EXPECT_NEAR(lineBottom, cloud.hit->point.y, 0.01f);
+  engine::Input::PointerUp(0, {from.x + 3, from.y + 12});
+  harness.RunSeconds(0.5f);
+  EXPECT_FALSE(cloud.img_Line->Node().ActiveSelf());
+  EXPECT_EQ(Pieces().size(), 2u) << "the end of the drag dropped the fruit";
+}
+
+TEST_F(PanelMainGameTest, OnceTheGameIsLostPiecesFlyingAboveTheBoxBurst) {
+  Watermelon& flying = Float(1, {200, Line() + 300});
+  harness.RunSeconds(0.2f);
+  EXPECT_EQ(Pieces().size(), 1u) << "harmless while the game goes on";
+  engine::Destroy(flying.Node());
+  GlobalDataManager::Instance().islose = true;
+  Float(1, {200, Line() + 300});
+  harness.RunSeconds(0.2f);
+  EXPECT_TRUE(Pieces().empty());
+}
+
 }  // namespace
 }  // namespace plumora::testing
