@@ -5,13 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
-#include <thread>
 
 #include "config/localization_text.h"
 #include "engine/gui/canvas.h"
@@ -20,7 +16,7 @@
 #include "engine/platform/open_url.h"
 #include "save/global_data_manager.h"
 #include "support/harness.h"
-#include "support/temp_dir.h"
+#include "support/url_recorder.h"
 #include "ui/popups/popup_components.h"
 #include "ui/ui.h"
 #include "ui/ui_components.h"
@@ -33,8 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Run by /bin/sh inside the test only: writes the URL it got to the file named by $0, whole at once.
-constexpr const char* kRecorder = "printf '%s' \"$1\" > \"$0.part\" && mv \"$0.part\" \"$0\"";
 
 // Stands in for the play window, counting the games it is asked to start.
 class CountingPlayWindow : public Panel_MainGame {
@@ -51,13 +45,10 @@ class PanelResultTest : public ::testing::Test {
     RegisterWidgets();
     LocalizationText::Register();
     engine::SortingLayers::SetNames({"Default", "pop"});
-    engine::SetUrlOpener({"/bin/sh", "-c", kRecorder, record_.string()});
+    recorder_.Install();
     ASSERT_TRUE(UIManager::Instance().Root());
   }
-  void TearDown() override {
-    engine::SetUrlOpener({});
-    Data().mainGame = nullptr;
-  }
+  void TearDown() override { Data().mainGame = nullptr; }
 
   Panel_Result* Open(UIWindowContextDataPtr data) {
     Panel_Result* window = UIManager::Instance().ShowWindow<Panel_Result>(std::move(data));
@@ -84,24 +75,12 @@ class PanelResultTest : public ::testing::Test {
     harness.RunFrames(1);
     harness.RunSeconds(0.5f);
   }
-  // The URL the recorder got, once it has written it.
-  std::optional<std::string> Opened() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!fs::exists(record_)) {
-      if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    std::ifstream in(record_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::optional<std::string> Opened() { return recorder_.Opened(); }
   bool Active(std::string_view name) { return harness.Find(name)->ActiveSelf(); }
 
   GlobalDataManager& Data() { return GlobalDataManager::Instance(); }
 
-  testing::TempDir dir_;
-  fs::path record_ = dir_.path / "url";
+  testing::UrlRecorder recorder_;
   testing::GameHarness harness{{.bootGame = false}};
 };
 
@@ -186,7 +165,7 @@ TEST_F(PanelResultTest, HomeClosesTheWindowAndShowsTheMainMenuFromEitherBoard) {
 
 TEST_F(PanelResultTest, MoreGamesOpensThePromotionPageFromEitherBoard) {
   for (ResultType result : {ResultType::Win, ResultType::Lose}) {
-    fs::remove(record_);
+    recorder_.Forget();
     Open(result);
     Press(result == ResultType::Win ? "tra_win" : "tra_lose", "btn_wrif");
     EXPECT_EQ(Opened(), "https://plumora.example/games");

@@ -5,20 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
-#include <thread>
 
 #include "config/localization_text.h"
 #include "engine/platform/open_url.h"
 #include "save/global_data_manager.h"
 #include "services/rating/feedback_mail.h"
 #include "support/harness.h"
-#include "support/temp_dir.h"
+#include "support/url_recorder.h"
 #include "ui/popups/localized.h"
 #include "ui/popups/popup_components.h"
 #include "ui/ui.h"
@@ -29,8 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Run by /bin/sh inside the test only: writes the URL it got to the file named by $0, whole at once.
-constexpr const char* kRecorder = "printf '%s' \"$1\" > \"$0.part\" && mv \"$0.part\" \"$0\"";
 
 TEST(MyEscapeURLTest, EncodesLikeAFormWithSpacesAsPercent20) {
   struct Case {
@@ -65,30 +59,18 @@ class PanelRatingTest : public ::testing::Test {
     RegisterUiComponents();
     RegisterPopupComponents();
     LocalizationText::Register();  // the dialog's labels are translated
-    engine::SetUrlOpener({"/bin/sh", "-c", kRecorder, record_.string()});
+    recorder_.Install();
     ASSERT_TRUE(UIManager::Instance().Root());
     window_ = UIManager::Instance().ShowWindow<Panel_Rating>();
     ASSERT_TRUE(window_);
     harness.RunSeconds(0.6f);
   }
-  void TearDown() override { engine::SetUrlOpener({}); }
 
   void Press(std::string_view name) {
     ASSERT_TRUE(harness.Tap(name)) << name;
     harness.RunSeconds(0.2f);
   }
-  // The URL the recorder got, once it has written it.
-  std::optional<std::string> Opened() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!fs::exists(record_)) {
-      if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    std::ifstream in(record_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::optional<std::string> Opened() { return recorder_.Opened(); }
   int FilledStars() {
     int filled = 0;
     for (const auto& star : harness.Find("startlist")->Children())
@@ -97,8 +79,7 @@ class PanelRatingTest : public ::testing::Test {
   }
   bool Shown() { return UIManager::Instance().IsWindowShown<Panel_Rating>(); }
 
-  testing::TempDir dir_;
-  fs::path record_ = dir_.path / "url";
+  testing::UrlRecorder recorder_;
   Panel_Rating* window_ = nullptr;
   testing::GameHarness harness{{.bootGame = false}};
 };
@@ -118,7 +99,7 @@ TEST_F(PanelRatingTest, StarsBelowFiveComposeTheMailAndMarkTheRating) {
   // The third star, and the fourth, which already asks "Like our game？" but still mails.
   for (const Case& c : {Case{"2", 3, Panel_Rating::fourStar}, Case{"3", 4, Panel_Rating::fiveStar}}) {
     SCOPED_TRACE(c.star);
-    fs::remove(record_);
+    recorder_.Forget();
     GlobalDataManager::Instance().isNeedRating(0);
     if (!Shown()) {
       window_ = UIManager::Instance().ShowWindow<Panel_Rating>();
@@ -155,7 +136,7 @@ TEST_F(PanelRatingTest, CancelMarksTheRatingWhileCloseLeavesItToAskAgain) {
   EXPECT_FALSE(harness.Find("Panel_Rating"));
   EXPECT_EQ(GlobalDataManager::Instance().isNeedRating(), 1);
   harness.RunSeconds(0.3f);
-  EXPECT_FALSE(fs::exists(record_)) << "neither way out opens anything";
+  EXPECT_FALSE(recorder_.AnythingOpened()) << "neither way out opens anything";
 }
 
 TEST_F(PanelRatingTest, AddressesFollowTheBuildSettingsOverride) {

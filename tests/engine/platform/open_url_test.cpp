@@ -5,16 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
-#include <thread>
 
 #include "engine/app/log.h"
 #include "support/temp_dir.h"
+#include "support/url_recorder.h"
 
 namespace engine {
 namespace {
@@ -22,9 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using plumora::testing::TempDir;
-
-// Shell used inside the test only: the recorder writes "$@" to the file named by $0, whole at once.
-constexpr const char* kRecorder = "printf '%s\\0' \"$@\" > \"$0.part\" && mv \"$0.part\" \"$0\"";
 
 class OpenUrlTest : public testing::Test {
  protected:
@@ -37,29 +32,13 @@ class OpenUrlTest : public testing::Test {
     if (savedOpener_) setenv("PLUMORA_URL_OPENER", savedOpener_->c_str(), 1);
   }
 
-  void UseRecorder() { SetUrlOpener({"/bin/sh", "-c", kRecorder, record_.string()}); }
-
-  // The arguments the recorder got, once it has written them.
-  std::optional<std::string> Recorded() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!fs::exists(record_)) {
-      if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    std::ifstream in(record_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    fs::remove(record_);
-    return text.str();
-  }
-
   TempDir dir_;
-  fs::path record_ = dir_.path / "argv";
+  plumora::testing::UrlRecorder recorder_;
   std::optional<std::string> savedOpener_;
 };
 
 TEST_F(OpenUrlTest, UrlReachesTheOpenerVerbatimAsOneArgument) {
-  UseRecorder();
+  recorder_.Install();
   std::string pwned = (dir_.path / "pwned").string();
   const std::string urls[] = {
       "https://plumora.example/rank?a=1&b=$(touch " + pwned + ")`touch " + pwned + "`;|*'\"<> $HOME",
@@ -69,13 +48,13 @@ TEST_F(OpenUrlTest, UrlReachesTheOpenerVerbatimAsOneArgument) {
   };
   for (const std::string& url : urls) {
     ASSERT_TRUE(OpenUrl(url)) << url;
-    EXPECT_EQ(Recorded(), url + '\0') << url;
+    EXPECT_EQ(recorder_.Arguments(), url + '\0') << url;
   }
   EXPECT_FALSE(fs::exists(pwned));
 }
 
 TEST_F(OpenUrlTest, OnlyWebMailAndStoreSchemesArePassedOn) {
-  UseRecorder();
+  recorder_.Install();
   const char* refused[] = {
       "javascript:alert(1)", "file:///etc/passwd", "ftp://plumora.example", "/usr/bin/xcalc", "--help",
       "",                    "https:",             "1http://x",             "ht tp://x",      "https://a\nb",
@@ -88,18 +67,18 @@ TEST_F(OpenUrlTest, OnlyWebMailAndStoreSchemesArePassedOn) {
   }
   // Nothing was started for any of them: the next opening is the first the recorder sees.
   ASSERT_TRUE(OpenUrl("https://plumora.example/after"));
-  EXPECT_EQ(Recorded(), std::string("https://plumora.example/after") + '\0');
+  EXPECT_EQ(recorder_.Arguments(), std::string("https://plumora.example/after") + '\0');
 }
 
 TEST_F(OpenUrlTest, EnvironmentNamesTheDefaultOpener) {
   fs::path script = dir_.path / "opener";
-  std::ofstream(script) << "#!/bin/sh\n" << "printf '%s\\0' \"$@\" > '" << record_.string() << ".part' && mv '"
-                        << record_.string() << ".part' '" << record_.string() << "'\n";
+  std::ofstream(script) << "#!/bin/sh\n" << "printf '%s\\0' \"$@\" > '" << recorder_.File().string() << ".part' && mv '"
+                        << recorder_.File().string() << ".part' '" << recorder_.File().string() << "'\n";
   fs::permissions(script, fs::perms::owner_all);
   setenv("PLUMORA_URL_OPENER", script.c_str(), 1);
 
   ASSERT_TRUE(OpenUrl("https://plumora.example/store"));
-  EXPECT_EQ(Recorded(), std::string("https://plumora.example/store") + '\0');
+  EXPECT_EQ(recorder_.Arguments(), std::string("https://plumora.example/store") + '\0');
 }
 
 TEST_F(OpenUrlTest, MissingOpenerIsAFailureNotACrash) {
