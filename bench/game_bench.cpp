@@ -1,0 +1,238 @@
+// The endless game's own costs, on the real play window booted headless (no display):
+//
+//   BM_GameFrame          one whole headless frame (physics, scripts, tasks, tweens, and the draw
+//                         list walked into the null renderer) with 30, 60 and 100 resting pieces
+//   BM_GameFrameWithoutDrawing  the same frame without the draw
+//   BM_GamePhysicsStep    its physics alone: the engine's step of the whole play window's world
+//   BM_GameBareBox2DFrame the bare Box2D world with the same bodies, read from the settled board in
+//                         the same run, stepped as the engine steps (two 1/120 s steps, 8 and 3
+//                         iterations)
+//   BM_SoftwareFrame      the frame drawn by the software renderer at the window size, 100 pieces
+//   BM_AutoplayGame       one game of the built-in player, seed 1: its game time over its wall time
+//
+// The pieces are level-1 fruit in a grid that may not merge (isCollider off), so the board keeps
+// its size while it settles; the contact script still runs for every touching pair.
+//
+// Measured on the development machine (RelWithDebInfo, medians of 3), 30 / 60 / 100 pieces:
+//
+//   BM_GameFrame                 142 / 190 / 279 µs
+//   BM_GameFrameWithoutDrawing    25 /  40 /  70 µs   (target: under 1 ms at 100)
+//   BM_GamePhysicsStep           5.8 / 12.2 / 20.7 µs
+//   BM_GameBareBox2DFrame        3.8 /  8.6 /  15 µs  (target: the frame under 1.5x this; 4.7x)
+//   BM_SoftwareFrame/100         16.7 ms              (target: under 4 ms)
+//   BM_AutoplayGame              1.19 s for 88 s of play, 80x real time (target: 300x)
+//
+// RESULTS.md says where the time goes.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_init.h"
+#include "app/auto_player.h"
+#include "core/utils.h"
+#include "engine/assets/resources.h"
+#include "engine/audio/audio.h"
+#include "engine/core/time.h"
+#include "engine/gui/event_system.h"
+#include "engine/gui/input.h"
+#include "engine/gui/scene_drawer.h"
+#include "engine/task/scheduler.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/physics2d.h"
+#include "engine/assets/physics_material.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/renderer_factory.h"
+#include "engine/store/player_prefs.h"
+#include "game/panel_main_game.h"
+#include "game/watermelon.h"
+#include "game/watermelon_creater.h"
+#include "support/harness.h"
+#include "ui/ui.h"
+#include "ui/ui_tools.h"
+
+namespace plumora {
+namespace {
+
+using testing::GameHarness;
+
+constexpr float kSettleSeconds = 8;
+
+// The play window of the endless game with `count` resting pieces in its box.
+class Board {
+ public:
+  explicit Board(int count) {
+    engine::PlayerPrefs::SetString("UserName", "Bench");
+    auto* init = harness_.Scene().FindObjectOfType<AppInit>();
+    harness_.RunUntil([&] { return init && init->Finished(); }, 5);
+    if (engine::SceneNode* cover = harness_.Find("softLoadingObj")) cover->SetActive(false);
+    game_ = UIManager::Instance().ShowWindow<Panel_MainGame>();
+    harness_.RunSeconds(0.5f);
+    if (!game_) return;
+    engine::SceneNode& container = game_->Creater()->GetWatermelonParent();
+    float floor = -container.RectSize().y / 2;
+    for (int i = 0; i < count; ++i) {
+      Watermelon* piece = Watermelon::Create(container);
+      piece->SetWatermelon(1, true);
+      piece->isCollider = false;
+      piece->Node().SetLocalPosition({-414.0f + static_cast<float>(i % 10) * 92, floor + 50 + static_cast<float>(i / 10) * 90, 0});
+      piece->EnableWatermelon({0, 0});
+      pieces_.push_back(piece);
+    }
+    harness_.RunSeconds(kSettleSeconds);
+  }
+
+  bool Ready() const { return game_ && static_cast<int>(game_->Creater()->GetActiveChildren().size()) == static_cast<int>(pieces_.size()); }
+  GameHarness& Harness() { return harness_; }
+  const std::vector<Watermelon*>& Pieces() const { return pieces_; }
+  const Panel_MainGame& Game() const { return *game_; }
+  int Awake() const {
+    int awake = 0;
+    for (const Watermelon* piece : pieces_) awake += piece->Body()->IsAwake();
+    return awake;
+  }
+
+ private:
+  GameHarness harness_;
+  Panel_MainGame* game_ = nullptr;
+  std::vector<Watermelon*> pieces_;
+};
+
+void PieceCounts(benchmark::internal::Benchmark* b) {
+  b->ArgName("pieces");
+  for (int pieces : {30, 60, 100}) b->Arg(pieces);
+}
+
+void BM_GameFrame(benchmark::State& state) {
+  Board board(static_cast<int>(state.range(0)));
+  if (!board.Ready()) return state.SkipWithError("the board did not keep its pieces");
+  for (auto _ : state) board.Harness().RunFrames(1);
+  state.counters["awakeBodies"] = board.Awake();
+}
+BENCHMARK(BM_GameFrame)->Apply(PieceCounts)->Unit(benchmark::kMicrosecond);
+
+// The frame loop's stages in its order (engine.cpp, Engine::RunFrame), all but the draw.
+void RunFrameWithoutDrawing(engine::Scene& scene) {
+  float delta = 1.0f / 60;
+  engine::Time::BeginFrame(delta);
+  engine::Audio::Update(engine::Time::unscaledDeltaTime());
+  engine::Input::BeginFrame();
+  engine::EventSystem::Current().Process();
+  engine::Physics2D::Step(engine::Time::deltaTime());
+  scene.RunUpdate();
+  engine::TaskScheduler::Current().ResumeFrame();
+  engine::Tweens().Update(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
+  scene.RunLateUpdate();
+  engine::Resources::PollAsync();
+  engine::TaskScheduler::Current().ResumeEndOfFrame();
+  scene.FreeDestroyed();
+}
+
+void BM_GameFrameWithoutDrawing(benchmark::State& state) {
+  Board board(static_cast<int>(state.range(0)));
+  if (!board.Ready()) return state.SkipWithError("the board did not keep its pieces");
+  for (auto _ : state) RunFrameWithoutDrawing(board.Harness().Scene());
+  state.counters["awakeBodies"] = board.Awake();
+}
+BENCHMARK(BM_GameFrameWithoutDrawing)->Apply(PieceCounts)->Unit(benchmark::kMicrosecond);
+
+void BM_GamePhysicsStep(benchmark::State& state) {
+  Board board(static_cast<int>(state.range(0)));
+  if (!board.Ready()) return state.SkipWithError("the board did not keep its pieces");
+  for (auto _ : state) engine::Physics2D::Step(1.0f / 60);
+  state.counters["awakeBodies"] = board.Awake();
+}
+BENCHMARK(BM_GamePhysicsStep)->Apply(PieceCounts)->Unit(benchmark::kMicrosecond);
+
+// A Box2D box for a wall collider of the play window, in world units.
+void AddWall(b2World& world, const engine::SceneNode& wall) {
+  engine::Vector2 c[4];
+  wall.WorldCorners(c);
+  float minX = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), maxX = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+  float minY = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), maxY = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+  b2BodyDef def;
+  def.position.Set((minX + maxX) / 2, (minY + maxY) / 2);
+  b2PolygonShape shape;
+  shape.SetAsBox((maxX - minX) / 2, (maxY - minY) / 2);
+  world.CreateBody(&def)->CreateFixture(&shape, 0);
+}
+
+void BM_GameBareBox2DFrame(benchmark::State& state) {
+  Board board(static_cast<int>(state.range(0)));
+  if (!board.Ready()) return state.SkipWithError("the board did not keep its pieces");
+  engine::Vector2 gravity = engine::Physics2D::gravity();
+  b2World world({gravity.x, gravity.y});
+  for (const char* name : {"coll_wallLeft", "coll_wallRight", "coll_buttom"})
+    AddWall(world, *UITools::FindDeepChild(board.Game().Node(), name));
+  std::vector<b2Body*> bodies;
+  for (const Watermelon* piece : board.Pieces()) {
+    const engine::Rigidbody2D& rb = *piece->Body();
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(rb.position().x, rb.position().y);
+    def.linearDamping = rb.drag();
+    def.angularDamping = rb.angularDrag();
+    def.gravityScale = rb.gravityScale();
+    b2Body* body = world.CreateBody(&def);
+    b2CircleShape circle;
+    circle.m_radius = piece->Circle()->radius() * engine::PhysicsWorld::WorldScale(piece->Node()).x;
+    b2FixtureDef fixture;
+    fixture.shape = &circle;
+    fixture.density = 1;
+    const engine::PhysicsMaterial2D defaults;
+    const engine::PhysicsMaterial2D* material = piece->Circle()->sharedMaterial().get();
+    if (!material) material = &defaults;
+    fixture.friction = material->friction;
+    fixture.restitution = material->bounciness;
+    body->CreateFixture(&fixture);
+    b2MassData mass;
+    body->GetMassData(&mass);
+    mass.I *= rb.mass() / mass.mass;
+    mass.mass = rb.mass();
+    body->SetMassData(&mass);
+    bodies.push_back(body);
+  }
+  for (int i = 0; i < kSettleSeconds * 120; ++i) world.Step(engine::Physics2D::kFixedStep, 8, 3);
+  for (auto _ : state) {
+    world.Step(engine::Physics2D::kFixedStep, 8, 3);
+    world.Step(engine::Physics2D::kFixedStep, 8, 3);
+  }
+  int awake = 0;
+  for (b2Body* b : bodies) awake += b->IsAwake();
+  state.counters["awakeBodies"] = awake;
+}
+BENCHMARK(BM_GameBareBox2DFrame)->Apply(PieceCounts)->Unit(benchmark::kMicrosecond);
+
+void BM_SoftwareFrame(benchmark::State& state) {
+  Board board(static_cast<int>(state.range(0)));
+  if (!board.Ready()) return state.SkipWithError("the board did not keep its pieces");
+  std::string error;
+  auto software = engine::CreateRenderer(engine::RendererKind::Offscreen, 540, 960, "", &error);
+  if (!software) return state.SkipWithError(error.c_str());
+  for (auto _ : state) engine::DrawScene(board.Harness().Scene(), *software);
+}
+BENCHMARK(BM_SoftwareFrame)->Arg(100)->ArgName("pieces")->Unit(benchmark::kMillisecond);
+
+void BM_AutoplayGame(benchmark::State& state) {
+  double gameSeconds = 0, wallMs = 0;
+  for (auto _ : state) {
+    GameHarness harness;
+    Utils::SetRandomSeed(1);
+    AutoPlayer player(harness.Engine(), 1, [](const std::string&) {});
+    AutoPlayReport report = player.Run();
+    if (!report.Passed() || report.games.empty()) return state.SkipWithError("the built-in player failed");
+    gameSeconds += report.games[0].gameSeconds;
+    wallMs += report.games[0].wallMilliseconds;
+  }
+  state.counters["gameSeconds"] = gameSeconds / static_cast<double>(state.iterations());
+  state.counters["xRealTime"] = wallMs > 0 ? gameSeconds * 1000 / wallMs : 0;
+}
+BENCHMARK(BM_AutoplayGame)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace plumora
