@@ -29,9 +29,10 @@ namespace {
 constexpr int kFinger = 0;
 constexpr const char* kPlayerNameKey = "UserName";
 constexpr const char* kPlayerName = "Autoplayer";
-// Frames from one lift of the finger to the next: the window takes a drop 0.4 s after the last
-// one, counted down in 32-bit floats, so a little more than 24 frames keeps clear of the edge.
-constexpr int kDropCooldownFrames = 27;
+// The window takes a drop 0.4 s after the last one, counted down in 32-bit floats: a few frames
+// more between two lifts of the finger keep clear of the edge.
+constexpr float kDropCooldown = 0.4f;
+constexpr int kCooldownMarginFrames = 3;
 // Moves of the finger from the cloud to the target; it also goes this far down the screen, so the
 // touch is always a drag even when the target is right below the cloud.
 constexpr int kDragMoves = 6;
@@ -51,8 +52,6 @@ constexpr float kTapRetrySeconds = 1;     // a tap that changed nothing is tried
 constexpr float kLosePanelSettle = 0.6f;  // the lose panel pops in before its button is pressed
 constexpr float kRestartPatience = 10;
 constexpr float kLongestGame = 3600;
-
-int SecondsToFrames(float seconds) { return static_cast<int>(seconds * 60 + 0.5f); }
 
 }  // namespace
 
@@ -120,7 +119,7 @@ void AutoPlayer::Fail(std::string error) {
 }
 
 void AutoPlayer::ActOnMenu() {
-  if (frame_ > SecondsToFrames(kMenuPatience)) return Fail("the main menu never started a game");
+  if (frame_ > Frames(kMenuPatience)) return Fail("the main menu never started a game");
   auto* init = engine_.GetScene().FindObjectOfType<AppInit>();
   if (init && !init->StartupError().empty()) return Fail("start-up failed: " + init->StartupError());
   // Nothing is asked of the managers before start-up has brought them up in its own order.
@@ -133,7 +132,7 @@ void AutoPlayer::ActOnMenu() {
   }
   auto* menu = ui->GetWindow<Panel_Welcome>(AutoCreate::No, AutoShow::No);
   if (!menu || !menu->IsShown() || menu->IsLock()) return;
-  if (lastTapFrame_ >= 0 && frame_ - lastTapFrame_ < SecondsToFrames(kTapRetrySeconds)) return;
+  if (lastTapFrame_ >= 0 && frame_ - lastTapFrame_ < Frames(kTapRetrySeconds)) return;
   Tap(UITools::FindDeepChild(menu->Node(), "btn_start"));
 }
 
@@ -142,7 +141,7 @@ void AutoPlayer::ActWhileStarting() {
   bool ready = game && game->State() == GameState::playing && game->HeldWatermelon() &&
                !UIManager::InstanceNotAutoCreate()->IsWindowShown<Panel_Lose>();
   if (ready) return BeginGame();
-  if (frame_ - stageFrame_ > SecondsToFrames(kRestartPatience)) Fail("a new game never got a fruit to drop");
+  if (frame_ - stageFrame_ > Frames(kRestartPatience)) Fail("a new game never got a fruit to drop");
 }
 
 void AutoPlayer::BeginGame() {
@@ -197,7 +196,7 @@ void AutoPlayer::StepGesture() {
   ++gesture_.heldFrames;
   bool arrived = std::fabs(game->GetCloud()->Node().LocalPosition().x - gesture_.targetX) < 1 ||
                  gesture_.heldFrames >= kMaxHoldFrames;
-  bool cooled = lastReleaseFrame_ < 0 || frame_ - lastReleaseFrame_ >= kDropCooldownFrames;
+  bool cooled = lastReleaseFrame_ < 0 || frame_ - lastReleaseFrame_ >= Frames(kDropCooldown) + kCooldownMarginFrames;
   if (!arrived || !cooled) return;
   engine::Input::PointerUp(kFinger, gesture_.finger);
   lastReleaseFrame_ = frame_;
@@ -296,10 +295,10 @@ void AutoPlayer::ActAfterTheGame() {
     stageFrame_ = frame_;
     return;
   }
-  if (frame_ - stageFrame_ > SecondsToFrames(kRestartPatience)) return Fail("the lose panel never started a new game");
+  if (frame_ - stageFrame_ > Frames(kRestartPatience)) return Fail("the lose panel never started a new game");
   if (!lose || !lose->IsShown() || lose->IsLock()) return;
-  if (frame_ - stageFrame_ < SecondsToFrames(kLosePanelSettle)) return;
-  if (lastTapFrame_ >= 0 && frame_ - lastTapFrame_ < SecondsToFrames(kTapRetrySeconds)) return;
+  if (frame_ - stageFrame_ < Frames(kLosePanelSettle)) return;
+  if (lastTapFrame_ >= 0 && frame_ - lastTapFrame_ < Frames(kTapRetrySeconds)) return;
   Tap(UITools::FindDeepChild(lose->Node(), "btn_restart"));
 }
 
@@ -362,6 +361,10 @@ std::vector<PieceBoxWatch::Outside> PieceBoxWatch::Check(const Panel_MainGame& g
   }
   pastFrames_ = std::move(pastNow);
   return outside;
+}
+
+int AutoPlayer::Frames(float seconds) const {
+  return static_cast<int>(std::ceil(seconds / engine_.Setup().fixedDelta - 1e-3f));
 }
 
 bool AutoPlayer::Tap(const engine::SceneNode* node) {

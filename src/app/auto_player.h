@@ -128,6 +128,8 @@ class AutoPlayer {
   // A tap on a node's centre: down now, up at the next frame.
   bool Tap(const engine::SceneNode* node);
   engine::Vector2 ScreenPoint(engine::Vector2 world) const;
+  // Headless frames needed for `seconds` of game time.
+  int Frames(float seconds) const;
   Panel_MainGame* Game() const;
 
   engine::Engine& engine_;

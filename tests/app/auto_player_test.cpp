@@ -7,12 +7,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/utils.h"
 #include "game/play_fixture.h"
+#include "save/global_data_manager.h"
+#include "save/player_save_setting_manager.h"
 
 namespace plumora::testing {
 namespace {
@@ -22,15 +26,24 @@ struct ProcessRun {
   std::vector<std::string> lines;
 };
 
+// PLUMORA_EXE, or else the game built beside this test binary (build/src/plumora next to
+// build/tests/plumora_tests).
+std::filesystem::path Executable() {
+  if (const char* exe = std::getenv("PLUMORA_EXE")) return exe;
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path{} : self.parent_path().parent_path() / "src" / "plumora";
+}
+
 // The executable with `arguments`, its standard output split into lines; the log goes away.
 ProcessRun RunPlumora(const std::string& arguments) {
-  const char* exe = std::getenv("PLUMORA_EXE");
+  std::filesystem::path exe = Executable();
   ProcessRun run;
-  if (!exe) {
-    ADD_FAILURE() << "PLUMORA_EXE is not set (ctest sets it)";
+  if (exe.empty() || !std::filesystem::exists(exe)) {
+    ADD_FAILURE() << "no game executable at '" << exe.string() << "'; set PLUMORA_EXE";
     return run;
   }
-  std::string command = std::string("\"") + exe + "\" " + arguments + " 2>/dev/null";
+  std::string command = "SDL_AUDIODRIVER=dummy \"" + exe.string() + "\" " + arguments + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) {
     ADD_FAILURE() << "could not start " << command;
@@ -104,6 +117,31 @@ TEST(AutoPlayerRunTest, NeedsTheHeadlessFixedStep) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_TRUE(GameLines(run).empty());
 }
+
+// In this process, on the harness's game, in each of the player's two control styles: the cloud
+// that follows the finger's movement and the one that eases towards the finger.
+class AutoPlayerStyleTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AutoPlayerStyleTest, PlaysAGameToItsEndThroughTheDrag) {
+  GameHarness harness;
+  Utils::SetRandomSeed(5);
+  std::vector<std::string> lines;
+  AutoPlayer player(harness.Engine(), 1, [&](const std::string& line) { lines.push_back(line); });
+  auto* init = harness.Scene().FindObjectOfType<AppInit>();
+  ASSERT_TRUE(harness.RunUntil([&] { return init && init->Finished(); }, 5));
+  PlayerSave_SettingManager::Instance().isClouldFollowHand(GetParam());
+  AutoPlayReport report = player.Run();
+  EXPECT_TRUE(report.Passed()) << report.error << ::testing::PrintToString(lines);
+  ASSERT_EQ(report.games.size(), 1u);
+  EXPECT_GT(report.games[0].dropped, 30);
+  EXPECT_EQ(report.games[0].score, GlobalDataManager::Instance().last_Score());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], FormatGameLine(1, report.games[0]));
+  EXPECT_EQ(lines[1], FormatSummary(report.games));
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoPlayer, AutoPlayerStyleTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "FollowsTheFinger" : "MovesWithTheFinger"; });
 
 // The box check on the real play window, with pieces put where a test wants them.
 class PieceBoxWatchTest : public PlayFixture {
