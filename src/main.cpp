@@ -1,6 +1,8 @@
 // plumora: the game in a window, or headless for screenshots and the built-in player.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/auto_player.h"
@@ -36,14 +38,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "plumora: %s\n", error.c_str());
     return 1;
   }
-  if (autoplay) {
-    uint64_t seed = parsed.options->seed.value_or(
-        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    plumora::Utils::SetRandomSeed(seed);
-    std::printf("autoplay: %d games, seed %llu\n", *parsed.options->autoplay, static_cast<unsigned long long>(seed));
-  } else if (parsed.options->seed) {
-    plumora::Utils::SetRandomSeed(*parsed.options->seed);
-  }
+  std::optional<uint64_t> seed = parsed.options->seed;
+  // The built-in player names the seed it drew, so any run can be played again.
+  if (autoplay && !seed) seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  if (seed) plumora::Utils::SetRandomSeed(*seed);
+  if (autoplay)
+    std::printf("autoplay: %d games, seed %llu\n", *parsed.options->autoplay, static_cast<unsigned long long>(*seed));
   if (!plumora::BootGame(game, error)) {
     std::fprintf(stderr, "plumora: %s\n", error.c_str());
     return 1;
@@ -53,7 +53,12 @@ int main(int argc, char** argv) {
       std::printf("%s\n", line.c_str());
       std::fflush(stdout);
     });
-    return player.Run().Passed() ? 0 : 1;
+    bool passed = player.Run().Passed();
+    if (parsed.options->screenshot && !game.Screenshot(*parsed.options->screenshot, error)) {
+      std::fprintf(stderr, "plumora: %s\n", error.c_str());
+      return 1;
+    }
+    return passed ? 0 : 1;
   }
   game.Run();
   if (parsed.options->screenshot && !game.Screenshot(*parsed.options->screenshot, error)) {
