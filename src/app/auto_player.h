@@ -1,8 +1,10 @@
 #pragma once
 // The built-in player of `plumora --headless --autoplay N`: it presses "btn_start" on the main
 // menu, plays endless games to their end through the real touch path (a finger dragged over the
-// drag area, lifted to drop), restarts from the lose panel and stops after N games. Every frame it
-// checks that each piece in the box lies between the walls and above the floor.
+// drag area, lifted to drop), restarts from the lose panel and stops after N games. It aims each
+// fruit above a piece of its own level on top of the pile, or else over the lowest column, with a
+// little jitter from the game's random source. Every frame it checks that each piece in the box
+// lies between the walls and above the floor.
 //
 //   plumora::AutoPlayer player(engine, games, [](const std::string& line) { std::puts(line.c_str()); });
 //   AutoPlayReport report = player.Run();
