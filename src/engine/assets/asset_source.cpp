@@ -130,10 +130,14 @@ const AssetIndex& DirectorySource::Index() {
 }
 
 std::optional<std::vector<uint8_t>> DirectorySource::ReadFile(std::string_view file) {
-  std::ifstream in(root_ / std::filesystem::path(file), std::ios::binary);
+  std::ifstream in(root_ / std::filesystem::path(file), std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  // One read of the whole file: the music is megabytes, and a byte-wise copy costs milliseconds.
+  std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
   return bytes;
 }
 

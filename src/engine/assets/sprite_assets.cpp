@@ -2,7 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/basic_assets.h"
@@ -71,6 +76,20 @@ bool ApplySettings(const AssetFile& file, std::map<std::string, std::shared_ptr<
   return true;
 }
 
+// Runs decode(0) .. decode(count - 1) on a few threads: an atlas is dozens of independent PNGs, and
+// inflating them one after the other is most of the time a menu takes to appear.
+void DecodeEach(size_t count, const std::function<void(size_t)>& decode) {
+  constexpr size_t kMaxThreads = 8;
+  size_t threads = std::min({count, kMaxThreads, static_cast<size_t>(std::max(1u, std::thread::hardware_concurrency()))});
+  std::atomic<size_t> next = 0;
+  auto work = [&] {
+    for (size_t i = next++; i < count; i = next++) decode(i);
+  };
+  std::vector<std::jthread> helpers;
+  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+  work();
+}
+
 }  // namespace
 
 std::span<const std::string_view> SpriteAsset::Extensions() {
@@ -104,22 +123,27 @@ std::span<const std::string_view> SpriteAtlas::Extensions() {
 std::shared_ptr<SpriteAtlas> SpriteAtlas::DecodeFolder(std::span<const AssetFile> files, std::string& error) {
   auto atlas = std::make_shared<SpriteAtlas>();
   const AssetFile* settings = nullptr;
+  std::vector<const AssetFile*> pictures;
   for (const AssetFile& file : files) {
-    if (file.Extension() == ".json") {
-      if (file.name.ends_with("/" + std::string(kAtlasSettings))) {
-        settings = &file;
-        continue;
-      }
+    if (file.Extension() != ".json") {
+      pictures.push_back(&file);
+    } else if (file.name.ends_with("/" + std::string(kAtlasSettings))) {
+      settings = &file;
+    } else {
       error = fmt::format("{}: an atlas folder holds PNG pictures and one {}", file.name, kAtlasSettings);
       return nullptr;
     }
-    std::string reason;
-    std::shared_ptr<Sprite> sprite = DecodeSprite(file, reason);
-    if (!sprite) {
-      error = fmt::format("{}: {}", file.name, reason);
+  }
+  std::vector<std::shared_ptr<Sprite>> sprites(pictures.size());
+  std::vector<std::string> reasons(pictures.size());
+  DecodeEach(pictures.size(), [&](size_t i) { sprites[i] = DecodeSprite(*pictures[i], reasons[i]); });
+  // The first broken picture in folder order is the one reported, however the work was shared out.
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    if (!sprites[i]) {
+      error = fmt::format("{}: {}", pictures[i]->name, reasons[i]);
       return nullptr;
     }
-    atlas->sprites_[sprite->name] = std::move(sprite);
+    atlas->sprites_[sprites[i]->name] = std::move(sprites[i]);
   }
   if (settings && !ApplySettings(*settings, atlas->sprites_, error)) return nullptr;
   return atlas;

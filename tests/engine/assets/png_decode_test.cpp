@@ -1,0 +1,218 @@
+// PNG decoding: every colour type, depth and interlacing libpng can write comes out as the same
+// straight RGBA8 picture; broken files fail with a reason instead of crashing or hanging.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <array>
+#include <csetjmp>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "asset_files.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/sprite_assets.h"
+#include "engine/app/log.h"
+#include "engine/render/bitmap.h"
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 7, kHeight = 5;  // odd sizes, so interlaced passes and row padding show
+
+// The picture every encoding below holds: a different colour and alpha at each pixel.
+std::array<uint8_t, 4> Expected(int x, int y) {
+  return {static_cast<uint8_t>(x * 36), static_cast<uint8_t>(y * 60), static_cast<uint8_t>(255 - x * 20 - y * 10),
+          static_cast<uint8_t>(40 + x * 30)};
+}
+
+struct Encoding {
+  const char* name;
+  int colorType;
+  int bitDepth;
+  bool interlaced;
+  // The RGBA8 the encoding can hold of Expected(x, y): a grey file keeps the red channel as its
+  // grey, a file without alpha is opaque.
+  std::array<uint8_t, 4> (*held)(int x, int y);
+};
+
+std::array<uint8_t, 4> Rgba(int x, int y) { return Expected(x, y); }
+std::array<uint8_t, 4> Rgb(int x, int y) {
+  auto p = Expected(x, y);
+  return {p[0], p[1], p[2], 255};
+}
+std::array<uint8_t, 4> Grey(int x, int y) {
+  uint8_t v = Expected(x, y)[0];
+  return {v, v, v, 255};
+}
+std::array<uint8_t, 4> GreyAlpha(int x, int y) {
+  auto p = Expected(x, y);
+  return {p[0], p[0], p[0], p[3]};
+}
+// Palette files: a few colours, the first one fully transparent through tRNS.
+constexpr std::array<std::array<uint8_t, 4>, 4> kPalette = {
+    {{10, 20, 30, 0}, {250, 120, 40, 255}, {90, 200, 110, 128}, {30, 60, 240, 255}}};
+std::array<uint8_t, 4> Palette(int x, int y) { return kPalette[(x + y) % kPalette.size()]; }
+// One bit per pixel: black and white squares.
+std::array<uint8_t, 4> OneBitGrey(int x, int y) {
+  uint8_t v = (x + y) % 2 ? 255 : 0;
+  return {v, v, v, 255};
+}
+
+// Writes the held picture with libpng in the given encoding; 16-bit samples repeat the 8-bit value
+// in both bytes, so stripping to 8 bits must give it back exactly.
+std::vector<uint8_t> Encode(const Encoding& e) {
+  std::vector<uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    ADD_FAILURE() << "libpng could not write " << e.name;
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t length) {
+        auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+        bytes->insert(bytes->end(), data, data + length);
+      },
+      nullptr);
+  png_set_IHDR(png, info, kWidth, kHeight, e.bitDepth, e.colorType,
+               e.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (e.colorType == PNG_COLOR_TYPE_PALETTE) {
+    std::array<png_color, kPalette.size()> colours;
+    std::array<png_byte, kPalette.size()> alphas;
+    for (size_t i = 0; i < kPalette.size(); ++i) {
+      colours[i] = {kPalette[i][0], kPalette[i][1], kPalette[i][2]};
+      alphas[i] = kPalette[i][3];
+    }
+    png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+    png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+  }
+  png_write_info(png, info);
+  if (e.bitDepth < 8) png_set_packing(png);
+  if (e.bitDepth == 16) png_set_swap(png);  // rows below are written little-endian
+
+  const int channels = png_get_channels(png, info);
+  const int sampleBytes = e.bitDepth == 16 ? 2 : 1;
+  std::vector<std::vector<uint8_t>> rows(kHeight, std::vector<uint8_t>(kWidth * channels * sampleBytes));
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      auto p = e.held(x, y);
+      std::vector<uint8_t> samples;
+      switch (e.colorType) {
+        case PNG_COLOR_TYPE_RGBA: samples = {p[0], p[1], p[2], p[3]}; break;
+        case PNG_COLOR_TYPE_RGB: samples = {p[0], p[1], p[2]}; break;
+        case PNG_COLOR_TYPE_GRAY: samples = {static_cast<uint8_t>(e.bitDepth == 1 ? p[0] / 255 : p[0])}; break;
+        case PNG_COLOR_TYPE_GRAY_ALPHA: samples = {p[0], p[3]}; break;
+        case PNG_COLOR_TYPE_PALETTE: samples = {static_cast<uint8_t>((x + y) % kPalette.size())}; break;
+      }
+      for (size_t c = 0; c < samples.size(); ++c)
+        for (int b = 0; b < sampleBytes; ++b) rows[y][(x * channels + c) * sampleBytes + b] = samples[c];
+    }
+  std::vector<png_bytep> pointers;
+  for (auto& row : rows) pointers.push_back(row.data());
+  png_write_image(png, pointers.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+TEST(PngDecodeTest, EveryEncodingBecomesTheSameStraightRgba) {
+  const Encoding encodings[] = {
+      {"RGBA 8", PNG_COLOR_TYPE_RGBA, 8, false, Rgba},
+      {"RGBA 8 interlaced", PNG_COLOR_TYPE_RGBA, 8, true, Rgba},
+      {"RGBA 16", PNG_COLOR_TYPE_RGBA, 16, false, Rgba},
+      {"RGB 8", PNG_COLOR_TYPE_RGB, 8, false, Rgb},
+      {"RGB 16 interlaced", PNG_COLOR_TYPE_RGB, 16, true, Rgb},
+      {"grey 8", PNG_COLOR_TYPE_GRAY, 8, false, Grey},
+      {"grey 1", PNG_COLOR_TYPE_GRAY, 1, false, OneBitGrey},
+      {"grey and alpha 8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, GreyAlpha},
+      {"palette with transparency", PNG_COLOR_TYPE_PALETTE, 8, false, Palette},
+      {"palette 2 bit interlaced", PNG_COLOR_TYPE_PALETTE, 2, true, Palette},
+  };
+  for (const Encoding& e : encodings) {
+    SCOPED_TRACE(e.name);
+    std::string error;
+    std::shared_ptr<Bitmap> bitmap = DecodePng(Encode(e), &error);
+    ASSERT_TRUE(bitmap) << error;
+    ASSERT_EQ(bitmap->width, kWidth);
+    ASSERT_EQ(bitmap->height, kHeight);
+    ASSERT_EQ(bitmap->rgba.size(), static_cast<size_t>(kWidth * kHeight * 4));
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const uint8_t* p = bitmap->Pixel(x, y);
+        EXPECT_EQ((std::array<uint8_t, 4>{p[0], p[1], p[2], p[3]}), e.held(x, y)) << "at " << x << "," << y;
+      }
+  }
+}
+
+// The checksum PNG chunks end with.
+uint32_t Crc32(const uint8_t* data, size_t length) {
+  uint32_t crc = 0xffffffffu;
+  for (size_t i = 0; i < length; ++i) {
+    crc ^= data[i];
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? (crc >> 1) ^ 0xedb88320u : crc >> 1;
+  }
+  return ~crc;
+}
+
+TEST(PngDecodeTest, BrokenFilesFailWithAReason) {
+  const std::vector<uint8_t> good = Encode({"RGBA 8", PNG_COLOR_TYPE_RGBA, 8, false, Rgba});
+  auto cut = [&](size_t keep) { return std::vector<uint8_t>(good.begin(), good.begin() + keep); };
+  std::vector<uint8_t> badData = good;
+  badData[good.size() - 20] ^= 0xff;  // inside the last IDAT: its checksum no longer matches
+  // The header claims 100000 x 100000 pixels, with a checksum to match: forty gigabytes to allocate
+  // before the missing data would be noticed.
+  std::vector<uint8_t> huge = good;
+  for (size_t at : {16, 20}) huge[at] = 0, huge[at + 1] = 0x01, huge[at + 2] = 0x86, huge[at + 3] = 0xa0;
+  uint32_t crc = Crc32(&huge[12], 17);
+  for (int i = 0; i < 4; ++i) huge[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"signature only", cut(8), "cannot decode PNG"},
+      {"cut in the header", cut(20), "cannot decode PNG"},
+      {"cut in the pixels", cut(good.size() - 30), "cannot decode PNG"},
+      {"damaged pixels", badData, "cannot decode PNG"},
+      {"impossible size", huge, "larger than"},
+      {"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}, "not a PNG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_FALSE(DecodePng(c.bytes, &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+// An atlas decodes its pictures side by side; what it reports must not depend on which finished
+// first.
+TEST(PngDecodeTest, AtlasReportsItsFirstBrokenPictureInFolderOrder) {
+  auto source = std::make_shared<MemorySource>();
+  for (int i = 0; i < 24; ++i) source->Add("Atlas/Big/p" + std::to_string(100 + i) + ".png", testing_files::MakePng(40, 30));
+  source->Add("Atlas/Big/p105.png", std::string_view("broken"));
+  source->Add("Atlas/Big/p117.png", std::string_view("broken too"));
+  Resources::SetSource(source);
+  {
+    LogCapture log;
+    EXPECT_FALSE(Resources::Load<SpriteAtlas>("Atlas/Big"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Atlas/Big/p105.png: not a PNG")) << log.Lines().at(0).text;
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "p117"));
+  }
+  source->Add("Atlas/Big/p105.png", testing_files::MakePng(40, 30));
+  source->Add("Atlas/Big/p117.png", testing_files::MakePng(3, 9));
+  std::shared_ptr<SpriteAtlas> atlas = Resources::Load<SpriteAtlas>("Atlas/Big");
+  ASSERT_TRUE(atlas);
+  EXPECT_EQ(atlas->SpriteCount(), 24u);
+  ASSERT_TRUE(atlas->GetSprite("p117"));
+  EXPECT_EQ(atlas->GetSprite("p117")->Size(), Vector2(3, 9));
+  Resources::SetSource(nullptr);
+}
+
+}  // namespace
+}  // namespace engine
