@@ -9,6 +9,7 @@
 #include "engine/assets/resources.h"
 #include "engine/audio/audio.h"
 #include "engine/core/time.h"
+#include "engine/gui/canvas.h"
 #include "engine/gui/event_system.h"
 #include "engine/gui/gui_components.h"
 #include "engine/gui/gui_widgets.h"
@@ -128,7 +129,12 @@ void Engine::RunFrame() {
   tweens_.Update(Time::deltaTime(), Time::unscaledDeltaTime());
   scene_.RunLateUpdate();
   Resources::PollAsync();
-  Render(*renderer_);
+  // A headless frame shows nothing, so only the layout a screen would get is kept up; screenshots
+  // draw the scene themselves. Walking the draw list would cost more than the rest of the frame.
+  if (setup_.options.headless)
+    Canvas::ApplyScreenLayoutToAll();
+  else
+    Render(*renderer_);
   tasks_.ResumeEndOfFrame();
   scene_.FreeDestroyed();
   ++framesRun_;

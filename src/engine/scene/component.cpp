@@ -7,6 +7,7 @@ namespace engine {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (IsAlive()) node_->GetScene().TouchActivity();
   if (!IsAlive() || !node_->ActiveInHierarchy()) return;
   if (enabled)
     RunEnable();

@@ -38,7 +38,7 @@ SceneNode& Scene::CreateNode(std::string name, SceneNode* parent) {
   SceneNode& ref = *node;
   ref.parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(std::move(node));
-  TouchTransforms();
+  TouchLayout();
   return ref;
 }
 
@@ -68,6 +68,8 @@ std::unique_ptr<SceneNode> Scene::Detach(SceneNode& node) {
 
 void Scene::Destroy(SceneNode& node) {
   if (!node.IsAlive() || node.destroying_) return;
+  TouchActivity();
+  TouchLayout();
   std::vector<SceneNode*> subtree;
   CollectSubtree(node, subtree);
   for (SceneNode* n : subtree) n->destroying_ = true;
@@ -87,6 +89,7 @@ void Scene::Destroy(SceneNode& node) {
 
 void Scene::Destroy(Component& component) {
   if (!component.IsAlive()) return;
+  TouchActivity();
   Guarded(component, "OnDestroy", [&] { component.RunDestroy(); });
   component.MarkDestroyed();
   auto& list = component.node_->components_;
@@ -145,25 +148,30 @@ void Scene::RunStarts() {
   }
 }
 
+template <class Hook>
+void Scene::ForEachActive(const char* hookName, Hook hook) {
+  std::vector<Component*> snapshot = ActiveComponents();
+  const uint64_t stamp = activityStamp_;
+  // Until a hook changes what is active, every component of the snapshot still is.
+  for (Component* c : snapshot)
+    if (activityStamp_ == stamp || c->IsActiveAndEnabled()) Guarded(*c, hookName, [&] { hook(*c); });
+}
+
 void Scene::RunUpdate() {
   RunStarts();
-  for (Component* c : ActiveComponents())
-    if (c->IsActiveAndEnabled()) Guarded(*c, "Update", [&] { c->Update(); });
+  ForEachActive("Update", [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdate() {
-  for (Component* c : ActiveComponents())
-    if (c->IsActiveAndEnabled()) Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
+  ForEachActive("LateUpdate", [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {
-  for (Component* c : ActiveComponents())
-    if (c->IsActiveAndEnabled()) Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+  ForEachActive("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Scene::BroadcastApplicationQuit() {
-  for (Component* c : ActiveComponents())
-    if (c->IsActiveAndEnabled()) Guarded(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+  ForEachActive("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
 }
 
 void Scene::FreeDestroyed() {

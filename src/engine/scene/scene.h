@@ -63,6 +63,16 @@ class Scene {
   // Bumped whenever any transform or rect changes, so world matrices can be cached per node.
   uint64_t TransformStamp() const { return transformStamp_; }
   void TouchTransforms() { ++transformStamp_; }
+  // Bumped whenever a rect's size may change (anchors, size, parent), so rect sizes can be cached
+  // per node across the many position writes of a frame.
+  uint64_t LayoutStamp() const { return layoutStamp_; }
+  void TouchLayout() {
+    ++layoutStamp_;
+    ++transformStamp_;
+  }
+  // Bumped whenever a node's activity or parent, a component's enabled flag, or what exists
+  // changes: a pass whose stamp has not moved need not check each component again.
+  void TouchActivity() { ++activityStamp_; }
 
  private:
   friend class SceneNode;
@@ -71,6 +81,9 @@ class Scene {
   void QueueStart(Component& component) { pendingStart_.push_back(Ref<Component>(&component)); }
   void ActivatePending();
   std::vector<Component*> ActiveComponents() const;
+  // Calls `hook` on each component active at the start of the pass that still is at its turn.
+  template <class Hook>
+  void ForEachActive(const char* hookName, Hook hook);
   std::unique_ptr<SceneNode> Detach(SceneNode& node);
 
   std::vector<std::unique_ptr<SceneNode>> roots_;
@@ -80,6 +93,8 @@ class Scene {
   std::vector<std::unique_ptr<Component>> destroyedComponents_;
   int buildDepth_ = 0;
   uint64_t transformStamp_ = 1;
+  uint64_t activityStamp_ = 1;
+  uint64_t layoutStamp_ = 1;
 };
 
 // Shorthands in the engine's style: Destroy(node) on the node's own scene.

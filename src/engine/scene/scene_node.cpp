@@ -19,6 +19,7 @@ bool SceneNode::ActiveInHierarchy() const {
 
 void SceneNode::SetActive(bool active) {
   if (activeSelf_ == active || !IsAlive()) return;
+  scene_->TouchActivity();
   bool parentActive = !parent_ || parent_->ActiveInHierarchy();
   activeSelf_ = active;
   if (parentActive) PropagateActivation(active);
@@ -78,6 +79,7 @@ void SceneNode::SetParent(SceneNode* parent, WorldPositionStays stays) {
   // A node can not become its own descendant; that is a programming error.
   assert(!parent || (parent != this && !parent->IsChildOf(*this)));
   if (parent && (parent == this || parent->IsChildOf(*this))) return;
+  scene_->TouchActivity();
 
   bool wasActive = ActiveInHierarchy();
   Affine2 world = LocalToWorld();
@@ -86,6 +88,7 @@ void SceneNode::SetParent(SceneNode* parent, WorldPositionStays stays) {
   std::unique_ptr<SceneNode> self = scene_->Detach(*this);
   parent_ = parent;
   (parent ? parent->children_ : scene_->roots_).push_back(std::move(self));
+  LayoutChanged();
 
   if (stays == WorldPositionStays::Yes) {
     Affine2 local = parent ? parent->WorldToLocal() * world : world;
@@ -95,7 +98,6 @@ void SceneNode::SetParent(SceneNode* parent, WorldPositionStays stays) {
     float parentZ = parent ? parent->Position().z : 0;
     SetLocalPosition({local.tx, local.ty, worldZ - parentZ});
   }
-  TransformChanged();
   bool nowActive = ActiveInHierarchy();
   if (wasActive != nowActive) PropagateActivation(nowActive);
 }
@@ -141,6 +143,7 @@ std::string SceneNode::Path() const {
 // --- transform
 
 void SceneNode::TransformChanged() const { scene_->TouchTransforms(); }
+void SceneNode::LayoutChanged() const { scene_->TouchLayout(); }
 
 Vector3 SceneNode::LocalPosition() const {
   if (!hasRect_) return localPosition_;
@@ -213,6 +216,7 @@ void SceneNode::EnableRect() {
   if (hasRect_) return;
   Vector3 p = localPosition_;
   hasRect_ = true;
+  LayoutChanged();
   SetLocalPosition(p);
 }
 
@@ -234,18 +238,18 @@ Vector2 SceneNode::AnchorReference() const {
 
 void SceneNode::SetAnchorMin(Vector2 v) {
   anchorMin_ = v;
-  TransformChanged();
+  LayoutChanged();
 }
 
 void SceneNode::SetAnchorMax(Vector2 v) {
   anchorMax_ = v;
-  TransformChanged();
+  LayoutChanged();
 }
 
 void SceneNode::SetAnchors(Vector2 min, Vector2 max) {
   anchorMin_ = min;
   anchorMax_ = max;
-  TransformChanged();
+  LayoutChanged();
 }
 
 void SceneNode::SetPivot(Vector2 v) {
@@ -260,7 +264,7 @@ void SceneNode::SetAnchoredPosition(Vector2 v) {
 
 void SceneNode::SetSizeDelta(Vector2 v) {
   sizeDelta_ = v;
-  TransformChanged();
+  LayoutChanged();
 }
 
 Vector2 SceneNode::OffsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
@@ -273,19 +277,25 @@ void SceneNode::SetOffsetMin(Vector2 v) {
   Vector2 change = v - OffsetMin();
   sizeDelta_ -= change;
   anchoredPosition_ += Vector2::Scale(change, Vector2{1, 1} - pivot_);
-  TransformChanged();
+  LayoutChanged();
 }
 
 void SceneNode::SetOffsetMax(Vector2 v) {
   Vector2 change = v - OffsetMax();
   sizeDelta_ += change;
   anchoredPosition_ += Vector2::Scale(change, pivot_);
-  TransformChanged();
+  LayoutChanged();
 }
 
 Vector2 SceneNode::RectSize() const {
   if (!hasRect_) return {};
-  return Vector2::Scale(ParentRectSize(), anchorMax_ - anchorMin_) + sizeDelta_;
+  // Every position in a rect tree asks its parents' sizes; they change far less often.
+  uint64_t stamp = scene_->LayoutStamp();
+  if (rectSizeStamp_ != stamp) {
+    rectSizeCache_ = Vector2::Scale(ParentRectSize(), anchorMax_ - anchorMin_) + sizeDelta_;
+    rectSizeStamp_ = stamp;
+  }
+  return rectSizeCache_;
 }
 
 Rect SceneNode::LocalRect() const {
@@ -295,7 +305,7 @@ Rect SceneNode::LocalRect() const {
 
 void SceneNode::SetSize(Vector2 size) {
   sizeDelta_ = size - Vector2::Scale(ParentRectSize(), anchorMax_ - anchorMin_);
-  TransformChanged();
+  LayoutChanged();
 }
 
 void SceneNode::WorldCorners(Vector2 out[4]) const {

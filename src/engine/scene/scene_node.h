@@ -139,6 +139,7 @@ class SceneNode final : public Object {
   Component& Attach(std::unique_ptr<Component> component);
   void PropagateActivation(bool nowActive);
   void TransformChanged() const;
+  void LayoutChanged() const;
   Vector2 ParentRectSize() const;
   Vector2 ParentRectMin() const;
   Vector2 AnchorReference() const;
@@ -168,6 +169,8 @@ class SceneNode final : public Object {
 
   mutable Affine2 worldCache_;
   mutable uint64_t worldCacheStamp_ = 0;
+  mutable Vector2 rectSizeCache_;
+  mutable uint64_t rectSizeStamp_ = 0;
 };
 
 template <class T>
