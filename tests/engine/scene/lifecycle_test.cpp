@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,40 @@ TEST_F(LifecycleTest, DestroyedDuringUpdateIsNotUpdatedThatFrame) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update", "a.LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, SwitchedOffDuringUpdateIsNotUpdatedThatFrame) {
+  struct Case {
+    const char* how;
+    std::function<void(SceneNode& b, Recorder& rec)> off;
+  };
+  const Case cases[] = {
+      {"node deactivated", [](SceneNode& b, Recorder&) { b.SetActive(false); }},
+      {"component disabled", [](SceneNode&, Recorder& rec) { rec.SetEnabled(false); }},
+      {"moved under an inactive node", [&](SceneNode& b, Recorder&) { b.SetParent(scene.Find("hidden")); }},
+  };
+  SceneNode& hidden = scene.CreateNode("hidden");
+  hidden.SetActive(false);
+  for (const Case& c : cases) {
+    SceneNode& a = scene.CreateNode("a");
+    SceneNode& b = scene.CreateNode("b");
+    Recorder& rec = Add(b, "b");
+    bool done = false;
+    Add(a, "a").onUpdate = [&](Recorder&) {
+      if (!done) c.off(b, rec);
+      done = true;
+    };
+    Take();
+    Frame();
+    std::vector<std::string> seen = Take();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "a.Update"), seen.end()) << c.how;
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), "b.Update"), seen.end()) << c.how;
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), "b.LateUpdate"), seen.end()) << c.how;
+    scene.Destroy(a);
+    scene.Destroy(b);
+    scene.FreeDestroyed();
+    Take();
+  }
+}
+
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
   SceneNode& a = scene.CreateNode("a");
   bool added = false;
@@ -201,6 +237,11 @@ TEST(SceneRectTest, AnchorsPivotAndOffsetsFollowTheParentRect) {
   canvas.SetSizeDelta({540, 960});  // the layout follows a resized parent
   EXPECT_EQ(bar.RectSize().x, 520);
   EXPECT_EQ(bar.LocalPosition().y, 470);
+  SceneNode& narrow = scene.CreateNode("narrow");
+  narrow.EnableRect();
+  narrow.SetSizeDelta({300, 100});
+  bar.SetParent(&narrow);  // and a new parent
+  EXPECT_EQ(bar.RectSize().x, 280);
 }
 
 }  // namespace
