@@ -39,6 +39,7 @@ SceneNode& Scene::CreateNode(std::string name, SceneNode* parent) {
   ref.parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(std::move(node));
   TouchLayout();
+  TouchActivity();
   return ref;
 }
 
@@ -120,8 +121,12 @@ void Scene::ActivatePending() {
     if (c->IsAlive() && c->node_->ActiveInHierarchy()) Guarded(*c, "OnEnable", [&] { c->RunEnable(); });
 }
 
-std::vector<Component*> Scene::ActiveComponents() const {
-  std::vector<Component*> out;
+const std::vector<Component*>& Scene::ActiveComponents() const {
+  // Most frames change nothing about what is active: the last walk still holds.
+  if (activeCacheStamp_ == activityStamp_) return activeCache_;
+  activeCacheStamp_ = activityStamp_;
+  std::vector<Component*>& out = activeCache_;
+  out.clear();
   std::vector<const SceneNode*> stack;
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
   while (!stack.empty()) {
@@ -143,6 +148,7 @@ void Scene::RunStarts() {
       Component* c = ref.Get();
       if (!c || c->started_ || !c->IsActiveAndEnabled()) continue;
       c->started_ = true;
+      TouchActivity();
       Guarded(*c, "Start", [&] { c->Start(); });
     }
   }
@@ -150,6 +156,7 @@ void Scene::RunStarts() {
 
 template <class Hook>
 void Scene::ForEachActive(const char* hookName, Hook hook) {
+  // A copy: the hooks may change what is active, and with it the cached walk.
   std::vector<Component*> snapshot = ActiveComponents();
   const uint64_t stamp = activityStamp_;
   // Until a hook changes what is active, every component of the snapshot still is.

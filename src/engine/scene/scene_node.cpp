@@ -67,6 +67,7 @@ void SceneNode::SetSiblingIndex(int index) {
   if (from < 0) return;
   int to = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
   if (from == to) return;
+  scene_->TouchActivity();  // the order of the update passes follows the tree
   auto first = siblings.begin();
   if (from < to)
     std::rotate(first + from, first + from + 1, first + to + 1);
@@ -323,6 +324,7 @@ Component& SceneNode::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.node_ = this;
   components_.push_back(std::move(component));
+  scene_->TouchActivity();
   if (scene_->Building()) {
     scene_->pendingActivation_.emplace_back(this);
   } else if (ActiveInHierarchy()) {
