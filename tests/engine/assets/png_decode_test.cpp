@@ -20,10 +20,11 @@ namespace {
 
 constexpr int kWidth = 7, kHeight = 5;  // odd sizes, so interlaced passes and row padding show
 
-// The picture every encoding below holds: a different colour and alpha at each pixel.
+// The picture every encoding below holds: an irregular colour and alpha at each pixel, so each
+// filter's predictor takes each of its choices somewhere.
 std::array<uint8_t, 4> Expected(int x, int y) {
-  return {static_cast<uint8_t>(x * 36), static_cast<uint8_t>(y * 60), static_cast<uint8_t>(255 - x * 20 - y * 10),
-          static_cast<uint8_t>(40 + x * 30)};
+  auto channel = [&](int seed) { return static_cast<uint8_t>((x * 73 + y * 151 + seed) ^ (x * y * 29 + seed * 7)); };
+  return {channel(0), channel(11), channel(23), channel(37)};
 }
 
 struct Encoding {
@@ -34,12 +35,28 @@ struct Encoding {
   // The RGBA8 the encoding can hold of Expected(x, y): a grey file keeps the red channel as its
   // grey, a file without alpha is opaque.
   std::array<uint8_t, 4> (*held)(int x, int y);
+  // The row filter libpng must use; our own art's files take a faster decoder that undoes each
+  // of the five itself.
+  int filter = PNG_ALL_FILTERS;
+  // An RGB file's transparent colour (tRNS): pixels of exactly that colour get alpha 0.
+  bool keyed = false;
 };
 
 std::array<uint8_t, 4> Rgba(int x, int y) { return Expected(x, y); }
 std::array<uint8_t, 4> Rgb(int x, int y) {
   auto p = Expected(x, y);
   return {p[0], p[1], p[2], 255};
+}
+// Few, repeated values: the Paeth predictor's distances tie often, and the tie order matters.
+std::array<uint8_t, 4> Blocks(int x, int y) {
+  auto v = [](int i) { return static_cast<uint8_t>(i % 4 * 50); };
+  return {v(x / 2 + y), v(x + y / 2), v(x * y), v(x / 3 + y / 2 + 1)};
+}
+// RGB with the colour of pixel (2, 1) marked transparent.
+std::array<uint8_t, 4> KeyedRgb(int x, int y) {
+  auto p = Rgb(x, y);
+  if (x == 2 && y == 1) p[3] = 0;
+  return p;
 }
 std::array<uint8_t, 4> Grey(int x, int y) {
   uint8_t v = Expected(x, y)[0];
@@ -90,6 +107,12 @@ std::vector<uint8_t> Encode(const Encoding& e) {
     png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
     png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
   }
+  if (e.keyed) {
+    auto key = Expected(2, 1);
+    png_color_16 colour{.index = 0, .red = key[0], .green = key[1], .blue = key[2], .gray = 0};
+    png_set_tRNS(png, info, nullptr, 0, &colour);
+  }
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, e.filter);
   png_write_info(png, info);
   if (e.bitDepth < 8) png_set_packing(png);
   if (e.bitDepth == 16) png_set_swap(png);  // rows below are written little-endian
@@ -124,7 +147,17 @@ TEST(PngDecodeTest, EveryEncodingBecomesTheSameStraightRgba) {
       {"RGBA 8", PNG_COLOR_TYPE_RGBA, 8, false, Rgba},
       {"RGBA 8 interlaced", PNG_COLOR_TYPE_RGBA, 8, true, Rgba},
       {"RGBA 16", PNG_COLOR_TYPE_RGBA, 16, false, Rgba},
+      {"RGBA 8 no filter", PNG_COLOR_TYPE_RGBA, 8, false, Rgba, PNG_FILTER_NONE},
+      {"RGBA 8 sub", PNG_COLOR_TYPE_RGBA, 8, false, Rgba, PNG_FILTER_SUB},
+      {"RGBA 8 up", PNG_COLOR_TYPE_RGBA, 8, false, Rgba, PNG_FILTER_UP},
+      {"RGBA 8 average", PNG_COLOR_TYPE_RGBA, 8, false, Rgba, PNG_FILTER_AVG},
+      {"RGBA 8 paeth", PNG_COLOR_TYPE_RGBA, 8, false, Rgba, PNG_FILTER_PAETH},
+      {"RGBA 8 paeth with ties", PNG_COLOR_TYPE_RGBA, 8, false, Blocks, PNG_FILTER_PAETH},
       {"RGB 8", PNG_COLOR_TYPE_RGB, 8, false, Rgb},
+      {"RGB 8 sub", PNG_COLOR_TYPE_RGB, 8, false, Rgb, PNG_FILTER_SUB},
+      {"RGB 8 average", PNG_COLOR_TYPE_RGB, 8, false, Rgb, PNG_FILTER_AVG},
+      {"RGB 8 paeth", PNG_COLOR_TYPE_RGB, 8, false, Rgb, PNG_FILTER_PAETH},
+      {"RGB 8 with a transparent colour", PNG_COLOR_TYPE_RGB, 8, false, KeyedRgb, PNG_ALL_FILTERS, true},
       {"RGB 16 interlaced", PNG_COLOR_TYPE_RGB, 16, true, Rgb},
       {"grey 8", PNG_COLOR_TYPE_GRAY, 8, false, Grey},
       {"grey 1", PNG_COLOR_TYPE_GRAY, 1, false, OneBitGrey},
