@@ -184,7 +184,8 @@ TEST_F(PanelMainGameTest, PausingStopsTheCloudAndClosingBringsItBack) {
 }
 
 TEST_F(PanelMainGameTest, DraggingShowsTheAimLineDownToWhatTheFruitWouldHit) {
-  Watermelon& below = Place(5, {0, Floor() + 100});
+  // Above any level a fruit can hang with, so the drop below lands on it without merging.
+  Watermelon& below = Place(6, {0, Floor() + 120});
   harness.RunSeconds(1);
   Cloud& cloud = *game->GetCloud();
   engine::Vector2 from = harness.ScreenCenter(*harness.Find("img_dragArea"));
