@@ -31,7 +31,7 @@ std::span<const std::string_view> AudioClip::Extensions() {
   return kExtensions;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Decode(const AssetFile& file, std::string& error) {
+std::shared_ptr<AudioClip> AudioClip::Decode(AssetFile file, std::string& error) {
   const std::vector<uint8_t>& b = file.bytes;
   if (b.size() < 12 || !IsTag(&b[0], "RIFF") || !IsTag(&b[8], "WAVE")) {
     error = "not a WAV file (no RIFF/WAVE header)";
@@ -81,7 +81,7 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const AssetFile& file, std::string&
     return nullptr;
   }
   auto clip = std::make_shared<AudioClip>();
-  clip->bytes_ = b;
+  clip->bytes_ = std::move(file.bytes);
   clip->channels_ = format->channels;
   clip->frequency_ = static_cast<int>(format->frequency);
   clip->samples_ = *dataBytes / format->blockAlign;

@@ -26,7 +26,8 @@ class AudioClip : public Asset {
   int64_t Samples() const { return samples_; }
 
   static std::span<const std::string_view> Extensions();
-  static std::shared_ptr<AudioClip> Decode(const AssetFile& file, std::string& error);
+  // Takes the file over: the music is megabytes, and the clip keeps its bytes for the mixer.
+  static std::shared_ptr<AudioClip> Decode(AssetFile file, std::string& error);
 
  private:
   std::vector<uint8_t> bytes_;

@@ -169,12 +169,14 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, const detail::Asse
 }
 
 std::shared_ptr<Asset> Resources::Finish(std::string_view path, const detail::AssetKindInfo& kind,
-                                         std::span<const AssetFile> files, const AssetSource& source) {
+                                         std::span<AssetFile> files, const AssetSource& source) {
+  // Named before decoding, which may take the files over. A folder kind's reason names the file
+  // itself.
+  std::string failing = kind.folder ? std::string(path) : files.front().name;
   std::string error;
   std::shared_ptr<Asset> asset = kind.decode(files, error);
   if (!asset) {
-    // A folder kind's reason names the file itself.
-    Log::Error("cannot load {}: {}", kind.folder ? std::string(path) : files.front().name, error);
+    Log::Error("cannot load {}: {}", failing, error);
     return nullptr;
   }
   asset->path_ = path;

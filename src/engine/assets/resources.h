@@ -17,8 +17,9 @@
 //    public:
 //     // The extensions of its files, most preferred first; kAnyExtension takes any file.
 //     static std::span<const std::string_view> Extensions();
-//     // Builds the asset from the file; on failure returns empty and says why in `error`.
-//     static std::shared_ptr<AudioClip> Decode(const AssetFile& file, std::string& error);
+//     // Builds the asset from the file; on failure returns empty and says why in `error`. A kind
+//     // that keeps the file's bytes takes the AssetFile by value: the loader moves it in.
+//     static std::shared_ptr<AudioClip> Decode(AssetFile file, std::string& error);
 //   };
 //
 // A kind made of a whole folder ("Atlas/Item" is a folder of PNGs) declares DecodeFolder instead of
@@ -65,18 +66,19 @@ struct AssetKindInfo {
   const std::type_info& type;
   std::span<const std::string_view> extensions;
   bool folder = false;
-  std::shared_ptr<Asset> (*decode)(std::span<const AssetFile> files, std::string& error);
+  // The files are the loader's own and are dropped afterwards, so a decoder may take them over.
+  std::shared_ptr<Asset> (*decode)(std::span<AssetFile> files, std::string& error);
 };
 
 template <AssetKind T>
 const AssetKindInfo& KindInfo() {
   static const AssetKindInfo info{
       typeid(T), T::Extensions(), FolderAssetKind<T>,
-      [](std::span<const AssetFile> files, std::string& error) -> std::shared_ptr<Asset> {
+      [](std::span<AssetFile> files, std::string& error) -> std::shared_ptr<Asset> {
         if constexpr (FolderAssetKind<T>)
           return T::DecodeFolder(files, error);
         else
-          return T::Decode(files.front(), error);
+          return T::Decode(std::move(files.front()), error);
       }};
   return info;
 }
@@ -124,7 +126,7 @@ class Resources {
                         std::function<void(std::shared_ptr<Asset>)> done);
   // Decodes the files read from `source` and caches the asset while `source` is still current.
   static std::shared_ptr<Asset> Finish(std::string_view path, const detail::AssetKindInfo& kind,
-                                       std::span<const AssetFile> files, const AssetSource& source);
+                                       std::span<AssetFile> files, const AssetSource& source);
 };
 
 }  // namespace engine

@@ -163,17 +163,19 @@ std::shared_ptr<Bitmap> DecodePlainPng(const std::vector<uint8_t>& bytes) {
   std::optional<PlainPng> png = ReadPlainPng(bytes);
   if (!png) return nullptr;
   const size_t stride = static_cast<size_t>(png->width) * png->channels;
-  std::vector<uint8_t> filtered(png->height * (stride + 1));
+  // Left uninitialised: the inflate writes every byte, and zeroing megabytes first costs time.
+  const size_t filteredSize = png->height * (stride + 1);
+  std::unique_ptr<uint8_t[]> filtered(new uint8_t[filteredSize]);
   std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
       libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
   // Without an out-size argument libdeflate insists on exactly the expected number of bytes.
   if (!inflater || libdeflate_zlib_decompress(inflater.get(), png->compressed.data(), png->compressed.size(),
-                                              filtered.data(), filtered.size(), nullptr) != LIBDEFLATE_SUCCESS)
+                                              filtered.get(), filteredSize, nullptr) != LIBDEFLATE_SUCCESS)
     return nullptr;
-  if (!Unfilter(filtered.data(), png->height, stride, png->channels)) return nullptr;
+  if (!Unfilter(filtered.get(), png->height, stride, png->channels)) return nullptr;
   auto bitmap = std::make_shared<Bitmap>(static_cast<int>(png->width), static_cast<int>(png->height));
   for (uint32_t y = 0; y < png->height; ++y) {
-    const uint8_t* row = filtered.data() + y * (stride + 1) + 1;
+    const uint8_t* row = filtered.get() + y * (stride + 1) + 1;
     uint8_t* out = bitmap->Pixel(0, static_cast<int>(y));
     if (png->channels == 4) {
       std::memcpy(out, row, stride);
