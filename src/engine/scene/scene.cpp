@@ -121,11 +121,7 @@ void Scene::ActivatePending() {
     if (c->IsAlive() && c->node_->ActiveInHierarchy()) Guarded(*c, "OnEnable", [&] { c->RunEnable(); });
 }
 
-const std::vector<Component*>& Scene::ActiveComponents() const {
-  // Most frames change nothing about what is active: the last walk still holds.
-  if (activeCacheStamp_ == activityStamp_) return activeCache_;
-  activeCacheStamp_ = activityStamp_;
-  std::vector<Component*>& out = activeCache_;
+void Scene::CollectActive(std::vector<Component*>& out) const {
   out.clear();
   std::vector<const SceneNode*> stack;
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
@@ -137,7 +133,6 @@ const std::vector<Component*>& Scene::ActiveComponents() const {
       if (c->enabled_ && c->started_) out.push_back(c.get());
     for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
   }
-  return out;
 }
 
 void Scene::RunStarts() {
@@ -156,12 +151,23 @@ void Scene::RunStarts() {
 
 template <class Hook>
 void Scene::ForEachActive(const char* hookName, Hook hook) {
-  // A copy: the hooks may change what is active, and with it the cached walk.
-  std::vector<Component*> snapshot = ActiveComponents();
+  // The outermost pass walks the kept list, made again only when something changed what is
+  // active; a pass started from inside a hook makes its own.
+  std::vector<Component*> own;
+  const std::vector<Component*>* snapshot = &activeCache_;
+  if (passDepth_ > 0) {
+    CollectActive(own);
+    snapshot = &own;
+  } else if (activeCacheStamp_ != activityStamp_) {
+    CollectActive(activeCache_);
+    activeCacheStamp_ = activityStamp_;
+  }
+  ++passDepth_;
   const uint64_t stamp = activityStamp_;
   // Until a hook changes what is active, every component of the snapshot still is.
-  for (Component* c : snapshot)
+  for (Component* c : *snapshot)
     if (activityStamp_ == stamp || c->IsActiveAndEnabled()) Guarded(*c, hookName, [&] { hook(*c); });
+  --passDepth_;
 }
 
 void Scene::RunUpdate() {

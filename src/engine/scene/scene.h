@@ -80,7 +80,8 @@ class Scene {
 
   void QueueStart(Component& component) { pendingStart_.push_back(Ref<Component>(&component)); }
   void ActivatePending();
-  const std::vector<Component*>& ActiveComponents() const;
+  // Every enabled, started component of an active node, in tree order.
+  void CollectActive(std::vector<Component*>& out) const;
   // Calls `hook` on each component active at the start of the pass that still is at its turn.
   template <class Hook>
   void ForEachActive(const char* hookName, Hook hook);
@@ -95,8 +96,9 @@ class Scene {
   uint64_t transformStamp_ = 1;
   uint64_t activityStamp_ = 1;
   uint64_t layoutStamp_ = 1;
-  mutable std::vector<Component*> activeCache_;
-  mutable uint64_t activeCacheStamp_ = 0;
+  std::vector<Component*> activeCache_;
+  uint64_t activeCacheStamp_ = 0;
+  int passDepth_ = 0;
 };
 
 // Shorthands in the engine's style: Destroy(node) on the node's own scene.
