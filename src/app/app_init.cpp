@@ -1,8 +1,14 @@
 #include "app/app_init.h"
 
+#include <array>
+#include <string_view>
+#include <vector>
+
 #include "app/corvel_stopwatch.h"
 #include "engine/app/application.h"
 #include "engine/app/log.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/sprite_assets.h"
 #include "engine/scene/component_registry.h"
 #include "engine/task/scheduler.h"
 #include "config/config_controller.h"
@@ -28,6 +34,13 @@ namespace plumora {
 
 using engine::Task;
 namespace Wait = engine::Wait;
+
+namespace {
+
+// The atlases of the main menu, from its template.
+constexpr std::array<std::string_view, 2> kMenuAtlases = {"Atlas/Welcome", "Atlas/Skin_Watermelon_All"};
+
+}  // namespace
 
 void AppInit::Register() {
   engine::ComponentRegistry::Global().Register<AppInit>("AppInit", [](engine::ComponentBinder<AppInit>& b) {
@@ -101,6 +114,13 @@ Task<> AppInit::StartRoutine() {
   PlayerSave_ScoreManager::Instance().RefreshAndSendAction();
   PlayerSaveHelper::Instance().RefreshAndSentAction();
   UIManager::Instance().Init();
+  // The main menu's atlases are its largest pictures. Asked for here, they are decoded during the
+  // waits below (which run on the clock in the windowed game) instead of after them, so the menu
+  // appears at once when its turn comes. Held until then: the asset cache keeps only what someone
+  // holds.
+  std::vector<engine::Pending<std::shared_ptr<engine::SpriteAtlas>>> menuAtlases;
+  for (std::string_view atlas : kMenuAtlases)
+    menuAtlases.push_back(engine::Resources::LoadAsync<engine::SpriteAtlas>(atlas));
   co_await Wait::Seconds(delay);
 
   // 6-8. Window preloads (Panel_RankUp joins with the leaderboards).
@@ -112,6 +132,7 @@ Task<> AppInit::StartRoutine() {
 
   // 9. The main menu.
   bool menuShown = UIManager::Instance().ShowWindow<Panel_Welcome>() != nullptr;
+  menuAtlases.clear();  // the menu holds what it uses now
   co_await Wait::Frames(1);
 
   // 10. The cover goes once there is a menu under it; until then it stays rather than leave the
