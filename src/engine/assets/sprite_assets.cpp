@@ -80,7 +80,8 @@ bool ApplySettings(const AssetFile& file, std::map<std::string, std::shared_ptr<
 // inflating them one after the other is most of the time a menu takes to appear.
 void DecodeEach(size_t count, const std::function<void(size_t)>& decode) {
   constexpr size_t kMaxThreads = 8;
-  size_t threads = std::min({count, kMaxThreads, static_cast<size_t>(std::max(1u, std::thread::hardware_concurrency()))});
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t threads = std::min({count, kMaxThreads, cores});
   std::atomic<size_t> next = 0;
   auto work = [&] {
     for (size_t i = next++; i < count; i = next++) decode(i);

@@ -33,7 +33,8 @@ constexpr uint32_t kMaxSide = 16384;
 // ---- The fast path ----
 
 uint32_t BigEndian32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
+         p[3];
 }
 
 // The shape of a file the fast path takes, and its compressed pixels.
@@ -180,7 +181,10 @@ std::shared_ptr<Bitmap> DecodePlainPng(const std::vector<uint8_t>& bytes) {
     if (png->channels == 4) {
       std::memcpy(out, row, stride);
     } else {
-      for (uint32_t x = 0; x < png->width; ++x, row += 3, out += 4) out[0] = row[0], out[1] = row[1], out[2] = row[2], out[3] = 255;
+      for (uint32_t x = 0; x < png->width; ++x, row += 3, out += 4) {
+        std::memcpy(out, row, 3);
+        out[3] = 255;
+      }
     }
   }
   return bitmap;

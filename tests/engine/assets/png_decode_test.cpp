@@ -227,7 +227,8 @@ TEST(PngDecodeTest, BrokenFilesFailWithAReason) {
 // first.
 TEST(PngDecodeTest, AtlasReportsItsFirstBrokenPictureInFolderOrder) {
   auto source = std::make_shared<MemorySource>();
-  for (int i = 0; i < 24; ++i) source->Add("Atlas/Big/p" + std::to_string(100 + i) + ".png", testing_files::MakePng(40, 30));
+  for (int i = 0; i < 24; ++i)
+    source->Add("Atlas/Big/p" + std::to_string(100 + i) + ".png", testing_files::MakePng(40, 30));
   source->Add("Atlas/Big/p105.png", std::string_view("broken"));
   source->Add("Atlas/Big/p117.png", std::string_view("broken too"));
   Resources::SetSource(source);
