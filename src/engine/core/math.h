@@ -66,6 +66,8 @@ struct Affine2 {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
   static Affine2 Trs(Vector2 t, float degrees, Vector2 s) {
+    // Nearly every node is upright; its matrix needs no trigonometry.
+    if (degrees == 0) return {s.x, 0, 0, s.y, t.x, t.y};
     float r = degrees * 3.14159265358979f / 180.0f;
     float cs = std::cos(r), sn = std::sin(r);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
