@@ -60,10 +60,10 @@ float TexelsPerPixel(const Bitmap& bitmap, std::span<const Vertex> vertices) {
   return std::max(sx, sy);
 }
 
-void DestroyLevels(std::vector<SDL_Texture*>& levels) {
-  for (SDL_Texture* t : levels)
-    if (t) SDL_DestroyTexture(t);
-  levels.clear();
+bool IsOpaque(const Bitmap& bitmap) {
+  for (size_t i = 3; i < bitmap.rgba.size(); i += 4)
+    if (bitmap.rgba[i] != 255) return false;
+  return true;
 }
 
 SDL_Texture* Upload(SDL_Renderer* renderer, const Bitmap& bitmap) {
@@ -126,56 +126,108 @@ std::optional<SdlPainter::RectCopy> AsRectCopy(const Vertex* q, int textureWidth
   return copy;
 }
 
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+bool WholePixel(float t) { return std::fabs(t - std::round(t)) < 1e-3f; }
+
 }  // namespace
 
+size_t SdlPainter::ScaledKeyHash::operator()(const ScaledKey& k) const {
+  size_t h = std::hash<const void*>()(k.source);
+  for (int part : {k.x, k.y, k.w, k.h, k.width, k.height}) h = h * 1000003u ^ std::hash<int>()(part);
+  return h;
+}
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 SdlPainter::~SdlPainter() {
-  for (auto& [bitmap, cached] : textures_) DestroyLevels(cached.levels);
+  for (auto& [bitmap, cached] : textures_) DestroyLevels(cached);
+}
+
+void SdlPainter::DestroyLevels(CachedTexture& cached) {
+  for (SDL_Texture* t : cached.levels) {
+    if (!t) continue;
+    // A later texture may reuse the address, so its stretched copies go with it.
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+      if (it->first.source == t) {
+        SDL_DestroyTexture(it->second.texture);
+        it = scaled_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    SDL_DestroyTexture(t);
+  }
+  cached.levels.clear();
+  cached.reduced.clear();
 }
 
 void SdlPainter::Clear(Color clear) {
   SDL_RenderSetClipRect(renderer_, nullptr);
+  clip_.reset();
+  SDL_GetRendererOutputSize(renderer_, &output_.x, &output_.y);
   SDL_Color c = ToSdl(clear);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
 }
 
-SDL_Texture* SdlPainter::TextureFor(const Bitmap& bitmap, int level) {
+SdlPainter::Level SdlPainter::TextureFor(const Bitmap& bitmap, int level) {
   std::weak_ptr<const void> watch = bitmap.token.Watch();
   auto found = textures_.find(&bitmap);
   // A bitmap at this address whose token differs is a new bitmap in the memory of a dead one.
   if (found != textures_.end() && !SameOwner(found->second.watch, watch)) {
-    DestroyLevels(found->second.levels);
+    DestroyLevels(found->second);
     textures_.erase(found);
     found = textures_.end();
   }
-  if (found == textures_.end()) found = textures_.emplace(&bitmap, CachedTexture{std::move(watch), {}}).first;
-  std::vector<SDL_Texture*>& levels = found->second.levels;
+  if (found == textures_.end()) {
+    CachedTexture fresh{std::move(watch), {}, {}, IsOpaque(bitmap)};
+    found = textures_.emplace(&bitmap, std::move(fresh)).first;
+  }
+  CachedTexture& cached = found->second;
+  auto pixelsOf = [&](int l) -> const Bitmap* {
+    if (l == 0) return &bitmap;
+    return static_cast<int>(cached.reduced.size()) >= l ? &cached.reduced[static_cast<size_t>(l - 1)] : nullptr;
+  };
+  std::vector<SDL_Texture*>& levels = cached.levels;
   if (static_cast<int>(levels.size()) > level && levels[static_cast<size_t>(level)])
-    return levels[static_cast<size_t>(level)];
+    return {levels[static_cast<size_t>(level)], pixelsOf(level), cached.opaque};
   levels.resize(static_cast<size_t>(level) + 1, nullptr);
-  if (level == 0) return levels[0] = Upload(renderer_, bitmap);
+  if (level == 0) return {levels[0] = Upload(renderer_, bitmap), &bitmap, cached.opaque};
   Bitmap reduced = Halve(bitmap);
   for (int i = 1; i < level; ++i) reduced = Halve(reduced);
-  return levels[static_cast<size_t>(level)] = Upload(renderer_, reduced);
+  SDL_Texture* texture = levels[static_cast<size_t>(level)] = Upload(renderer_, reduced);
+  if (!software_) return {texture, nullptr, cached.opaque};
+  // The software renderer stretches copies from these pixels ahead of drawing.
+  if (static_cast<int>(cached.reduced.size()) < level) cached.reduced.resize(static_cast<size_t>(level));
+  cached.reduced[static_cast<size_t>(level - 1)] = std::move(reduced);
+  return {texture, pixelsOf(level), cached.opaque};
 }
 
 void SdlPainter::DrawTriangles(const Bitmap* bitmap, std::span<const Vertex> vertices,
                                std::span<const int> indices) {
   if (vertices.empty()) return;
-  SDL_Texture* texture = nullptr;
+  Level level;
   if (bitmap) {
     // A bitmap that is empty or whose pixel data does not match its size is drawn as nothing.
     if (bitmap->width <= 0 || bitmap->height <= 0 ||
         bitmap->rgba.size() != static_cast<size_t>(bitmap->width) * bitmap->height * 4)
       return;
-    int level = 0;
-    for (float ratio = TexelsPerPixel(*bitmap, vertices); ratio > 1.5f && level < 8; ratio /= 2) ++level;
-    texture = TextureFor(*bitmap, level);
-    if (!texture) return;
+    int index = 0;
+    for (float ratio = TexelsPerPixel(*bitmap, vertices); ratio > 1.5f && index < 8; ratio /= 2) ++index;
+    level = TextureFor(*bitmap, index);
+    if (!level.texture) return;
   }
   // SDL's software triangle filler draws stretched textures wrong across a quad's diagonal; a
-  // sprite drawn upright (nearly everything) goes through a plain scaled copy instead.
-  if (texture && DrawAsCopies(texture, vertices, indices)) return;
+  // sprite drawn upright (nearly everything) goes through a plain scaled copy instead, and a plain
+  // coloured rectangle through a fill, which is also far cheaper than the filler.
+  if (level.texture ? DrawAsCopies(level, vertices, indices) : DrawAsFills(vertices, indices)) return;
   scratch_.resize(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i) {
     const Vertex& v = vertices[i];
@@ -183,14 +235,14 @@ void SdlPainter::DrawTriangles(const Bitmap* bitmap, std::span<const Vertex> ver
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // SDL checks the index range and the triangle count itself and refuses bad lists whole.
-  SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()),
+  SDL_RenderGeometry(renderer_, level.texture, scratch_.data(), static_cast<int>(scratch_.size()),
                      indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
 }
 
-bool SdlPainter::DrawAsCopies(SDL_Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+bool SdlPainter::DrawAsCopies(const Level& level, std::span<const Vertex> vertices, std::span<const int> indices) {
   if (!IsQuadList(vertices, indices)) return false;
   int width = 0, height = 0;
-  if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) return false;
+  if (SDL_QueryTexture(level.texture, nullptr, nullptr, &width, &height) != 0) return false;
   copies_.clear();
   for (size_t q = 0; q < vertices.size(); q += 4) {
     std::optional<RectCopy> copy = AsRectCopy(&vertices[q], width, height);
@@ -198,19 +250,91 @@ bool SdlPainter::DrawAsCopies(SDL_Texture* texture, std::span<const Vertex> vert
     if (copy->target.w > 0 && copy->target.h > 0 && copy->source.w > 0 && copy->source.h > 0) copies_.push_back(*copy);
   }
   for (const RectCopy& copy : copies_) {
+    SDL_Texture* texture = level.texture;
+    SDL_Rect source = copy.source;
+    if (SDL_Texture* scaled = ScaledAhead(level, copy)) {
+      texture = scaled;
+      source = {0, 0, static_cast<int>(copy.target.w), static_cast<int>(copy.target.h)};
+    }
+    // Without blending SDL copies (and scales) opaque pixels straight, several times faster; the
+    // result is the same as blending them.
+    bool opaque = level.opaque && copy.color.a == 255;
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, copy.color.r, copy.color.g, copy.color.b);
     SDL_SetTextureAlphaMod(texture, copy.color.a);
-    SDL_RenderCopyExF(renderer_, texture, &copy.source, &copy.target, 0, nullptr, copy.flip);
+    SDL_RenderCopyExF(renderer_, texture, &source, &copy.target, 0, nullptr, copy.flip);
   }
   // Triangles drawn with this texture later take their colour from their vertices alone.
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_SetTextureBlendMode(level.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(level.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(level.texture, 255);
+  return true;
+}
+
+SDL_Texture* SdlPainter::ScaledAhead(const Level& level, const RectCopy& copy) {
+  if (!software_ || !level.pixels || copy.flip != SDL_FLIP_NONE) return nullptr;
+  // The whole pixels SDL's software renderer draws the copy on.
+  SDL_Rect target{static_cast<int>(copy.target.x), static_cast<int>(copy.target.y), static_cast<int>(copy.target.w),
+                  static_cast<int>(copy.target.h)};
+  if (target.w <= 0 || target.h <= 0 || (target.w == copy.source.w && target.h == copy.source.h)) return nullptr;
+  if (static_cast<int64_t>(target.w) * target.h > 4 * static_cast<int64_t>(output_.x) * output_.y) return nullptr;
+  // SDL stretches a copy inside the output but cut by the clip only over the part left, with the
+  // source cut to match; that case stays with SDL so the pixels are the same either way.
+  bool insideOutput = Contains(SDL_Rect{0, 0, output_.x, output_.y}, target);
+  if (clip_ && insideOutput && !Contains(*clip_, target)) return nullptr;
+
+  ScaledKey key{level.texture, copy.source.x, copy.source.y, copy.source.w, copy.source.h, target.w, target.h};
+  auto found = scaled_.find(key);
+  if (found != scaled_.end()) {
+    found->second.drawn = true;
+    return found->second.texture;
+  }
+  const Bitmap& pixels = *level.pixels;
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.rgba.data()), pixels.width,
+                                                         pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, target.w, target.h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Texture* texture = nullptr;
+  if (from && to && SDL_SoftStretchLinear(from, &copy.source, to, nullptr) == 0) {
+    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, target.w, target.h);
+    if (texture) SDL_UpdateTexture(texture, nullptr, to->pixels, to->pitch);
+  }
+  if (from) SDL_FreeSurface(from);
+  if (to) SDL_FreeSurface(to);
+  if (texture) scaled_.emplace(key, ScaledCopy{texture, true});
+  return texture;
+}
+
+bool SdlPainter::DrawAsFills(std::span<const Vertex> vertices, std::span<const int> indices) {
+  if (!IsQuadList(vertices, indices)) return false;
+  fills_.clear();
+  for (size_t q = 0; q < vertices.size(); q += 4) {
+    const Vertex* v = &vertices[q];
+    // The filler and a fill cover the same pixels only when the edges lie between pixels.
+    for (int i = 0; i < 4; ++i)
+      if (!WholePixel(v[i].position.x) || !WholePixel(v[i].position.y) || !(v[i].color == v[0].color)) return false;
+    bool upright = (Near(v[0].position.x, v[1].position.x) && Near(v[1].position.y, v[2].position.y) &&
+                    Near(v[2].position.x, v[3].position.x) && Near(v[3].position.y, v[0].position.y)) ||
+                   (Near(v[0].position.y, v[1].position.y) && Near(v[1].position.x, v[2].position.x) &&
+                    Near(v[2].position.y, v[3].position.y) && Near(v[3].position.x, v[0].position.x));
+    if (!upright) return false;
+    float x0 = std::round(std::min(v[0].position.x, v[2].position.x));
+    float y0 = std::round(std::min(v[0].position.y, v[2].position.y));
+    float x1 = std::round(std::max(v[0].position.x, v[2].position.x));
+    float y1 = std::round(std::max(v[0].position.y, v[2].position.y));
+    if (x1 > x0 && y1 > y0) fills_.push_back({{x0, y0, x1 - x0, y1 - y0}, ToSdl(v[0].color)});
+  }
+  for (const auto& [rect, c] : fills_) {
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderFillRectF(renderer_, &rect);
+  }
   return true;
 }
 
 void SdlPainter::SetClip(const Rect* clip) {
   if (!clip) {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_.reset();
     return;
   }
   // Whole pixels that the rectangle touches, so a clip never cuts into a pixel it covers.
@@ -220,6 +344,7 @@ void SdlPainter::SetClip(const Rect* clip) {
   int y1 = static_cast<int>(std::ceil(clip->yMax()));
   SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   SDL_RenderSetClipRect(renderer_, &r);
+  clip_ = r;
 }
 
 std::shared_ptr<Bitmap> SdlPainter::ReadPixels(int width, int height) {
@@ -233,16 +358,25 @@ std::shared_ptr<Bitmap> SdlPainter::ReadPixels(int width, int height) {
 void SdlPainter::Forget(const Bitmap* bitmap) {
   auto found = textures_.find(bitmap);
   if (found == textures_.end()) return;
-  DestroyLevels(found->second.levels);
+  DestroyLevels(found->second);
   textures_.erase(found);
 }
 
 void SdlPainter::DropDeadTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.watch.expired()) {
-      DestroyLevels(it->second.levels);
+      DestroyLevels(it->second);
       it = textures_.erase(it);
     } else {
+      ++it;
+    }
+  }
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    if (!it->second.drawn) {
+      SDL_DestroyTexture(it->second.texture);
+      it = scaled_.erase(it);
+    } else {
+      it->second.drawn = false;
       ++it;
     }
   }

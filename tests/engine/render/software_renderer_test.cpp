@@ -176,6 +176,96 @@ TEST_F(SoftwareRendererTest, TintMultipliesAndAlphaBlendsOverTheBackground) {
   ExpectNear(At(*frame, 50, 10), {0, 128, 128, 255}, 2, "texture alpha");
 }
 
+// Opaque pictures are copied without blending and stretched copies are scaled once ahead of
+// drawing; neither may change what blends: a see-through tint or see-through texels still show the
+// background, at 1:1 and stretched alike.
+TEST_F(SoftwareRendererTest, OnlyFullyOpaqueCopiesReplaceTheBackground) {
+  Bitmap opaque = Solid(4, 4, {200, 100, 0, 255});
+  Bitmap halfClear = Solid(4, 4, {200, 100, 0, 128});
+  struct Case {
+    const char* name;
+    const Bitmap* bitmap;
+    Color tint;
+    Rgba expected;  // over blue (0, 0, 255)
+  };
+  const Case cases[] = {
+      {"opaque texture, opaque tint", &opaque, Color::White(), {200, 100, 0, 255}},
+      {"opaque texture, half-alpha tint", &opaque, {1, 1, 1, 0.5f}, {100, 50, 128, 255}},
+      {"opaque texture, coloured opaque tint", &opaque, {0.5f, 1, 1, 1}, {100, 100, 0, 255}},
+      {"half-clear texture, opaque tint", &halfClear, Color::White(), {100, 50, 128, 255}},
+  };
+  for (const Case& c : cases) {
+    for (float size : {4.0f, 40.0f}) {  // 1:1 and stretched ten times
+      renderer->BeginFrame({0, 0, 1, 1});
+      Quad(10, 10, 10 + size, 10 + size, c.tint).Draw(*renderer, c.bitmap);
+      renderer->EndFrame();
+      auto frame = Frame();
+      std::string where = std::string(c.name) + (size > 4 ? ", stretched" : ", 1:1");
+      ExpectNear(At(*frame, 12, 12), c.expected, 2, where.c_str());
+      ExpectNear(At(*frame, 8, 8), {0, 0, 255, 255}, 0, where.c_str());
+    }
+  }
+}
+
+// The stretched copy made ahead of drawing must give the pixels SDL's own scaling gives, whether
+// the copy lies inside the clip, is cut by it, or hangs over the edge of the output, frame after
+// frame and at a size that changes.
+TEST_F(SoftwareRendererTest, StretchedCopiesLookTheSameCutOrWholeAndFromFrameToFrame) {
+  Bitmap ramp(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      uint8_t* p = ramp.Pixel(x, y);
+      p[0] = static_cast<uint8_t>(x * 36), p[1] = static_cast<uint8_t>(y * 36), p[2] = 90, p[3] = 200;
+    }
+  auto draw = [&](const Rect* clip, float x0, float y0, float size) {
+    renderer->BeginFrame(Color::Black());
+    renderer->SetClip(clip);
+    Quad(x0, y0, x0 + size, y0 + size).Draw(*renderer, &ramp);
+    renderer->SetClip(nullptr);
+    renderer->EndFrame();
+    return Frame();
+  };
+  auto whole = draw(nullptr, 4, 4, 48);
+  Rect inside{0, 0, 64, 64}, cutting{20, 20, 20, 20};
+  auto again = draw(nullptr, 4, 4, 48);
+  auto clippedInside = draw(&inside, 4, 4, 48);
+  auto cut = draw(&cutting, 4, 4, 48);
+  for (int y = 4; y < 52; y += 3)
+    for (int x = 4; x < 52; x += 3) {
+      ExpectNear(At(*again, x, y), At(*whole, x, y), 0, "next frame");
+      ExpectNear(At(*clippedInside, x, y), At(*whole, x, y), 0, "inside the clip");
+      // SDL scales a cut copy from the matching part of the source, a few levels off the whole one.
+      bool inCut = x >= 20 && x < 40 && y >= 20 && y < 40;
+      ExpectNear(At(*cut, x, y), inCut ? At(*whole, x, y) : Rgba{0, 0, 0, 255}, inCut ? 16 : 0, "cut by the clip");
+    }
+  // Over the output's edge: the part inside shows the same picture, shifted.
+  auto over = draw(nullptr, -20, -20, 48);
+  ExpectNear(At(*over, 10, 10), At(*whole, 34, 34), 0, "over the edge");
+  // A new size draws at that size, not from the copy made for the old one.
+  auto smaller = draw(nullptr, 4, 4, 24);
+  ExpectNear(At(*smaller, 30, 30), {0, 0, 0, 255}, 0, "outside the smaller copy");
+  ExpectNear(At(*smaller, 26, 26), At(*whole, 50, 50), 24, "corner of the smaller copy");
+}
+
+// Plain rectangles on whole pixels are drawn as fills; see-through ones still blend, and the next
+// textured or translucent draw is not left without blending.
+TEST_F(SoftwareRendererTest, SolidRectanglesFillAndBlendLikeTriangles) {
+  Bitmap halfClear = Solid(4, 4, {255, 255, 255, 128});
+  renderer->BeginFrame(Color::Black());
+  Quad(0, 0, 64, 64, {0, 0, 1, 1}).Draw(*renderer, nullptr);
+  Quad(0, 0, 32, 32, {1, 0, 0, 0.5f}).Draw(*renderer, nullptr);
+  Quad(32, 0, 64, 32, {0, 1, 0, 1}).Draw(*renderer, nullptr);
+  Quad(32, 32, 64, 64).Draw(*renderer, &halfClear);
+  renderer->EndFrame();
+  auto frame = Frame();
+  ExpectNear(At(*frame, 10, 50), {0, 0, 255, 255}, 0, "opaque fill");
+  ExpectNear(At(*frame, 10, 10), {128, 0, 128, 255}, 2, "half-alpha fill over it");
+  ExpectNear(At(*frame, 40, 10), {0, 255, 0, 255}, 0, "opaque fill over it");
+  ExpectNear(At(*frame, 40, 40), {128, 128, 255, 255}, 2, "half-clear texture after the fills");
+  ExpectNear(At(*frame, 31, 31), {128, 0, 128, 255}, 2, "fill's last pixel");
+  ExpectNear(At(*frame, 32, 31), {0, 255, 0, 255}, 0, "next fill's first pixel");
+}
+
 TEST_F(SoftwareRendererTest, ClipRectLimitsDrawingUntilCleared) {
   renderer->BeginFrame(Color::Black());
   Rect clip{10, 20, 20, 10};
