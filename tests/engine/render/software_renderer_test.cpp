@@ -11,6 +11,10 @@
 #include <optional>
 #include <vector>
 
+#include "engine/gui/camera.h"
+#include "engine/gui/gui_fixture.h"
+#include "engine/gui/mask.h"
+#include "engine/gui/scene_drawer.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/renderer_factory.h"
 #include "engine/render/window_renderer.h"
@@ -57,7 +61,7 @@ struct Quad {
   void Draw(Renderer& r, const Bitmap* bitmap) const { r.DrawTriangles(bitmap, v, indices); }
 };
 
-class SoftwareRendererTest : public testing::Test {
+class SoftwareRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
@@ -355,6 +359,68 @@ TEST_F(SoftwareRendererTest, TexturesOfDeadOrForgottenBitmapsAreDropped) {
   ExpectNear(At(*Frame(), 0, 0), {255, 0, 255, 255}, 0, "re-uploaded pixels");
 }
 
+// Keeps the colour of every draw the scene sends, to see which layers reach the renderer.
+class DrawRecorder final : public Renderer {
+ public:
+  int Width() const override { return 540; }
+  int Height() const override { return 960; }
+  void BeginFrame(Color) override { colors.clear(); }
+  void DrawTriangles(const Bitmap*, std::span<const Vertex> vertices, std::span<const int>) override {
+    colors.push_back(vertices[0].color);
+  }
+  void SetClip(const Rect*) override {}
+  void EndFrame() override {}
+  std::shared_ptr<Bitmap> ReadPixels() override { return nullptr; }
+  void Forget(const Bitmap*) override {}
+  std::vector<Color> colors;
+};
+
+class HiddenLayersTest : public testing::GuiFixture {
+ protected:
+  void SetUp() override {
+    GuiFixture::SetUp();
+    scene.CreateNode("Main Camera").AddComponent<Camera>();
+  }
+  // Which of the three layers (below, the full-screen one, above) are sent.
+  std::vector<float> SentReds() {
+    DrawScene(scene, recorder);
+    std::vector<float> reds;
+    for (const Color& c : recorder.colors) reds.push_back(c.r);
+    return reds;
+  }
+  DrawRecorder recorder;
+};
+
+// A layer drawn under a later opaque rectangle over the whole screen cannot show, so it is never
+// drawn; one the rectangle does not hide completely still is.
+TEST_F(HiddenLayersTest, OnlyLayersUnderAWholeOpaqueScreenAreSkipped) {
+  struct Case {
+    const char* name;
+    Vector2 size;    // of the covering layer, canvas units (the screen is 1080 x 1920)
+    float alpha;     // of the covering layer
+    bool masked;     // the covering layer sits in a mask smaller than the screen
+    bool hidesBelow;
+  };
+  const Case cases[] = {
+      {"opaque over the whole screen", {1080, 1920}, 1, false, true},
+      {"larger than the screen", {1400, 2400}, 1, false, true},
+      {"nearly opaque", {1080, 1920}, 0.95f, false, false},
+      {"short of the screen's edge", {1070, 1920}, 1, false, false},
+      {"cut by a mask", {1080, 1920}, 1, true, false},
+  };
+  for (const Case& c : cases) {
+    for (const auto& child : canvasNode->Children()) child->SetActive(false);
+    SceneNode& layers = Box(*canvasNode, "layers", {}, {1080, 1920});
+    ImageBox(layers, "below", {}, {200, 200}, {0.25f, 0, 0, 1});
+    SceneNode& holder = c.masked ? Box(layers, "mask", {}, {1000, 1900}) : layers;
+    if (c.masked) holder.AddComponent<RectMask2D>();
+    ImageBox(holder, "cover", {}, c.size, {0.5f, 1, 1, c.alpha});
+    ImageBox(layers, "above", {}, {200, 200}, {0.75f, 0, 0, 1});
+    std::vector<float> expected = c.hidesBelow ? std::vector<float>{0.5f, 0.75f} : std::vector<float>{0.25f, 0.5f, 0.75f};
+    EXPECT_EQ(SentReds(), expected) << c.name;
+  }
+}
+
 TEST(SoftwareRenderer, RefusesEmptySizes) {
   std::string error;
   EXPECT_FALSE(SoftwareRenderer::Create(0, 10, &error));
@@ -363,7 +429,7 @@ TEST(SoftwareRenderer, RefusesEmptySizes) {
 
 struct TempFile {
   std::filesystem::path path =
-      std::filesystem::path(testing::TempDir()) / ("render-" + std::to_string(std::rand()) + ".png");
+      std::filesystem::path(::testing::TempDir()) / ("render-" + std::to_string(std::rand()) + ".png");
   ~TempFile() { std::filesystem::remove(path); }
 };
 
@@ -405,7 +471,7 @@ TEST(Png, BadInputGivesAnError) {
   error.clear();
   EXPECT_FALSE(WritePng(Bitmap(2, 2), "/nonexistent-dir/x.png", &error));
   EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
-  EXPECT_FALSE(WritePng(Bitmap(), (std::filesystem::path(testing::TempDir()) / "empty.png").string(), &error));
+  EXPECT_FALSE(WritePng(Bitmap(), (std::filesystem::path(::testing::TempDir()) / "empty.png").string(), &error));
 }
 
 TEST(RendererFactory, MakesEachHeadlessKind) {
