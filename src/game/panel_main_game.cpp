@@ -343,7 +343,7 @@ void Panel_MainGame::LoseAction() {
 
 void Panel_MainGame::Lose() {
   SetState(GameState::over);
-  clearOut_ = engine::TaskScheduler::Current().Start(ClearOut(), this);
+  engine::TaskScheduler::Current().Start(ClearOut(), this);
 }
 
 engine::Task<> Panel_MainGame::ClearOut() {

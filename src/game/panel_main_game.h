@@ -123,7 +123,6 @@ class Panel_MainGame : public BaseWindow {
   engine::Vector3 _losePos;
   std::vector<engine::SceneNode*> curShowTrans, curHideTrans;
   engine::TaskHandle dangerCheck_;
-  engine::TaskHandle clearOut_;
 };
 
 }  // namespace plumora
