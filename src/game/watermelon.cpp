@@ -187,6 +187,13 @@ void Watermelon::FinishMerge(int level, engine::Vector3 pos) {
   SoundManager& sound = SoundManager::Instance();
   Panel_MainGame* game = data.mainGame.Get();
   engine::Vector3 at = Node().LocalPosition();
+  // A glide that ends after the game was lost bears nothing: the box is being cleared, and a new
+  // piece would be left behind in it.
+  if (GameMediation::m_GameState == GameState::over) {
+    if (game) game->AddParticleByPosAndLevel({at.x, at.y}, level);
+    engine::Destroy(Node());
+    return;
+  }
   if (level >= data.maxLevel) {
     // Two of the biggest fruit leave nothing behind but a burst.
     sound.PlaySound2D("biggest_wm", 1);

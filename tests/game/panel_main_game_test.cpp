@@ -130,6 +130,19 @@ TEST_P(ClearOutTest, TakesAboutTwoAndAHalfSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(Pieces, ClearOutTest, ::testing::Values(1, 50));
 
+TEST_F(PanelMainGameTest, AMergeGlidingWhenTheGameIsLostLeavesNothingInTheClearedBox) {
+  for (int i = 0; i < 10; ++i) Float(1 + i % 2, {-420.0f + i * 95, Floor() + 400});
+  Float(3, {0, Line()});
+  harness.RunSeconds(1.45f);
+  // The pair touches just before the line check ends the game; its glide ends during the clear-out.
+  Place(2, {-52, Floor() + 58});
+  Place(2, {52, Floor() + 58});
+  ASSERT_TRUE(harness.RunUntil([&] { return game->State() == GameState::over; }, 1));
+  ASSERT_TRUE(harness.RunUntil([&] { return UIManager::Instance().IsWindowShown<Panel_Lose>(); }, 4));
+  EXPECT_TRUE(Pieces().empty());
+  EXPECT_EQ(Score(), 3) << "the pair scored before the game ended";
+}
+
 TEST_F(PanelMainGameTest, FiftyPiecesGoOneEveryFiftyMilliseconds) {
   for (int i = 0; i < 49; ++i) Float(1 + i % 2, {-420.0f + (i % 9) * 100, Floor() + 60 + (i / 9) * 100.0f});
   Float(3, {0, Line()});
