@@ -22,7 +22,7 @@ struct HarnessOptions {
   bool bootGame = true;
   // Keeps the player's data in the real SQLite store of this folder instead of in memory, so a
   // second harness (or process) finds it.
-  std::optional<std::string> dataDir;
+  std::optional<std::string> dataDir = std::nullopt;
 };
 
 class GameHarness {
