@@ -126,7 +126,7 @@ TEST_F(BuildSettingsTest, MissingOrMalformedDefaultsFail) {
 }
 
 TEST_F(BuildSettingsTest, ShippedDefaultsNameEverySetting) {
-  fs::path shippedAssets = fs::path(__FILE__).parent_path() / ".." / ".." / ".." / "assets";
+  fs::path shippedAssets = fs::path(PLUMORA_SOURCE_DIR) / "assets";
   std::string error;
   auto settings = BuildSettings::Load(shippedAssets, data_.path, error);
   ASSERT_TRUE(settings) << error;
