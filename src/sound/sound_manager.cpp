@@ -36,7 +36,7 @@ engine::SceneNode& FindOrCreate(engine::Scene& scene, std::string_view name) {
 }
 
 bool HasAudioExtension(std::string_view file) {
-  std::string_view extension = engine::AssetFile{std::string(file), {}}.Extension();
+  std::string_view extension = engine::FileExtension(file);
   auto kinds = AudioClip::Extensions();
   return std::find(kinds.begin(), kinds.end(), extension) != kinds.end();
 }

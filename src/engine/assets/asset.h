@@ -12,6 +12,10 @@ namespace engine {
 // In a kind's list of extensions: any file of the asset path, whatever its extension.
 inline constexpr std::string_view kAnyExtension = "*";
 
+// The extension of a file name with its dot, as written: "Sounds/merge.wav" -> ".wav"; empty when
+// there is none. The view points into `file`, so it lives as long as the name it was taken from.
+std::string_view FileExtension(std::string_view file);
+
 // One packaged file as read from the asset source.
 struct AssetFile {
   std::string name;  // relative to the asset root, with its extension: "Sounds/merge.wav"

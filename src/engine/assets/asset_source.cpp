@@ -38,7 +38,9 @@ std::string_view AssetFile::Stem() const {
   return std::string_view(name).substr(parts.nameStart, parts.extStart - parts.nameStart);
 }
 
-std::string_view AssetFile::Extension() const { return std::string_view(name).substr(Split(name).extStart); }
+std::string_view FileExtension(std::string_view file) { return file.substr(Split(file).extStart); }
+
+std::string_view AssetFile::Extension() const { return FileExtension(name); }
 
 bool IsSafeAssetPath(std::string_view path, std::string& reason) {
   if (path.empty()) {

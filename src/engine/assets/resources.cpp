@@ -123,7 +123,7 @@ std::shared_ptr<Asset> Cached(const detail::AssetKindInfo& kind, std::string_vie
 }
 
 bool Matches(std::string_view name, std::string_view extension) {
-  return extension == kAnyExtension || AssetFile{std::string(name), {}}.Extension() == extension;
+  return extension == kAnyExtension || FileExtension(name) == extension;
 }
 
 // The files an asset is made of: the preferred file of the path, or the folder's files of the
