@@ -23,6 +23,7 @@
 #include "save/player_save_player_data_manager.h"
 #include "save/player_save_score_manager.h"
 #include "save/player_save_setting_manager.h"
+#include "services/analytics/watermelon_event.h"
 #include "skins/skin_manager.h"
 #include "sound/sound_manager.h"
 #include "ui/animator_over_call_mgr.h"
@@ -105,7 +106,8 @@ Task<> AppInit::StartRoutine() {
   AnimatorOverCallMgr::Instance().Init();
   co_await Wait::Frames(1);
 
-  // 4. Frame rate and sound settings.
+  // 4. The launch is reported, then frame rate and sound settings.
+  WatermelonEvent::ActivateApp();
   engine::Application::SetTargetFrameRate(targetFrameRate);
   SoundManager::Instance().ApplyStoredSettings();
   co_await Wait::Frames(1);

@@ -6,6 +6,8 @@
 #include "engine/crypto/guid.h"
 #include "engine/store/player_prefs.h"
 #include "save/saved_record.h"
+#include "services/analytics/analytics_sdk_manager.h"
+#include "services/analytics/watermelon_event.h"
 
 namespace plumora {
 namespace {
@@ -21,7 +23,8 @@ void GlobalDataManager::OnInit() {
   ExcelDataMgr::Instance().InitData();
   curCheckPoint = passCP();
   CPInfo = LoadRecord<CPInfoDictionary>(kCPInfoKey);
-  // The ads gateway and the analytics service are initialised here once they exist.
+  // The ads gateway is initialised here once it exists.
+  AnalyticsSDKManager::Instance().Init();
 }
 
 void GlobalDataManager::score(int value) {
@@ -86,7 +89,7 @@ const LevelDataDefine* GlobalDataManager::GetLevelInfo(int level) const {
 
 void GlobalDataManager::GameStartEvent() {
   ++stage;
-  // The game-start analytics event is sent here, with `stage`, once the service exists.
+  WatermelonEvent::GameStart(stage);
 }
 
 }  // namespace plumora

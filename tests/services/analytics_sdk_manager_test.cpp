@@ -1,0 +1,181 @@
+// Analytics through the whole game on a real data folder: what is sent before the service is ready
+// waits and then goes out in order with its own parameters, nothing sent meanwhile is lost, the
+// waiting events are capped, and each event's parameters have the types the service expects.
+#include "services/analytics/analytics_sdk_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "app/app_init.h"
+#include "engine/app/log.h"
+#include "engine/platform/analytics_sdk.h"
+#include "save/global_data_manager.h"
+#include "services/analytics/watermelon_event.h"
+#include "support/harness.h"
+#include "support/temp_dir.h"
+
+namespace plumora {
+namespace {
+
+using nlohmann::ordered_json;
+
+class AnalyticsTest : public ::testing::Test {
+ protected:
+  // Every event delivered so far, in file order.
+  std::vector<ordered_json> Delivered() const {
+    std::vector<ordered_json> events;
+    std::ifstream in(dir_.path / engine::AnalyticsSdk::kFileName);
+    for (std::string line; std::getline(in, line);) events.push_back(ordered_json::parse(line));
+    return events;
+  }
+  std::vector<ordered_json> Delivered(std::string_view name) const {
+    std::vector<ordered_json> named;
+    for (ordered_json& event : Delivered())
+      if (event["event"] == name) named.push_back(std::move(event));
+    return named;
+  }
+  void RunUntilReady() {
+    ASSERT_TRUE(harness_.RunUntil([] { return AnalyticsSDKManager::Instance().IsAnalyticsReady(); }, 3));
+  }
+
+  testing::TempDir dir_;
+  testing::GameHarness harness_{{.dataDir = dir_.path.string()}};
+};
+
+TEST_F(AnalyticsTest, EventsBeforeReadinessGoOutAfterItInOrderWithTheirOwnParameters) {
+  WatermelonEvent::GameFinish(61.0f, 0);
+  WatermelonEvent::LevelFinsh("7", "12.5");
+  WatermelonEvent::ClickVideoFail("goldShopAd");
+  EXPECT_FALSE(AnalyticsSDKManager::Instance().IsAnalyticsReady());
+  EXPECT_TRUE(Delivered().empty());
+
+  RunUntilReady();
+  std::vector<ordered_json> events = Delivered();
+  // The service's own start comes first; the rest of the run's events follow the kept ones.
+  ASSERT_GE(events.size(), 4u);
+  EXPECT_EQ(events[0]["event"], "SDK");
+  EXPECT_EQ(events[0]["params"].begin().value(), "Success");
+  EXPECT_EQ(events[1]["event"], "s_game_finish");
+  EXPECT_EQ(events[1]["params"].dump(), R"({"time":61.0,"num":0})");
+  EXPECT_TRUE(events[1]["params"]["time"].is_number_float());
+  EXPECT_EQ(events[2]["event"], "s_level_finish");
+  EXPECT_EQ(events[2]["params"].dump(), R"({"level":"7","time":"12.5"})");
+  EXPECT_EQ(events[3]["event"], "s_user_clickvideo_fail");
+  EXPECT_EQ(events[3]["params"].dump(), R"({"type":"goldShopAd"})");
+  EXPECT_EQ(events[1]["time"], "2026-12-23T12:00:00Z");
+
+  // Ready now: straight through.
+  WatermelonEvent::RetryClick(1);
+  EXPECT_EQ(Delivered().back()["params"].dump(), R"({"status":1})");
+  EXPECT_TRUE(AnalyticsSDKManager::Instance().IsSocialReady());
+}
+
+TEST_F(AnalyticsTest, EveryEventCarriesItsNameAndParameters) {
+  RunUntilReady();
+  struct Case {
+    std::function<void()> send;
+    std::string event, params;
+  };
+  const Case cases[] = {
+      {[] { WatermelonEvent::ActivateApp(); }, "fb_mobile_activate_app", "{}"},
+      {[] { WatermelonEvent::GameStart(4); }, "s_game_start", R"({"stage":4})"},
+      {[] { WatermelonEvent::AchievedLevel(0); }, "fb_mobile_level_achieved", R"({"level":0})"},
+      {[] { WatermelonEvent::GameFinish(2.5f, 0); }, "s_game_finish", R"({"time":2.5,"num":0})"},
+      {[] { WatermelonEvent::RetryClick(0); }, "s_retry_click", R"({"status":0})"},
+      {[] { WatermelonEvent::ReturnClick(); }, "s_return_click", "{}"},
+      {[] { WatermelonEvent::LevelStart("12"); }, "s_level_start", R"({"level":"12"})"},
+      {[] { WatermelonEvent::LevelFinsh("12", "40.25"); }, "s_level_finish", R"({"level":"12","time":"40.25"})"},
+      {[] { WatermelonEvent::AntiCheck("id-1", "120", "33", "00:01:02.5000000"); }, "s_AntiCheck",
+       R"({"useID":"id-1","score":"120","mergeCount":"33","time":"00:01:02.5000000"})"},
+      {[] { WatermelonEvent::ClickHomePageButton(); }, "s_HomePageButton", "{}"},
+      {[] { WatermelonEvent::ClickSkinButton(); }, "s_SkinButton", "{}"},
+      {[] { WatermelonEvent::ClickSkinPage_Fruit(); }, "s_SkinPage_Fruit", "{}"},
+      {[] { WatermelonEvent::ClickSkinPage_BackGround(); }, "s_SkinPage_BackGround", "{}"},
+      {[] { WatermelonEvent::ClickSkinPage_Other(); }, "s_SkinPage_Other", "{}"},
+      {[] { WatermelonEvent::ClickSkinPage_Buy_Click(); }, "s_SkinPage_Buy_Click", "{}"},
+      {[] { WatermelonEvent::ClickSkinPage_Buy_Success(); }, "s_SkinPage_Buy_Success", "{}"},
+      {[] { WatermelonEvent::ClickSkinPage_Buy_Fail(); }, "s_SkinPage_Buy_Fail", "{}"},
+      {[] { WatermelonEvent::ClickCartButton(); }, "s_CartButton", "{}"},
+      {[] { WatermelonEvent::VideoTrigger(); }, "s_video_trigger", "{}"},
+      {[] { WatermelonEvent::ClickVideoFail("dailyCheckIn_DoubleReward"); }, "s_user_clickvideo_fail",
+       R"({"type":"dailyCheckIn_DoubleReward"})"},
+      {[] { WatermelonEvent::ImpVideo("goldShopAd"); }, "s_video_imp", R"({"type":"goldShopAd"})"},
+      {[] { WatermelonEvent::ClickVideo("goldShopAd"); }, "s_user_clickvideo", R"({"type":"goldShopAd"})"},
+  };
+  for (const Case& c : cases) {
+    c.send();
+    ordered_json last = Delivered().back();
+    EXPECT_EQ(last["event"], c.event);
+    EXPECT_EQ(last["params"].dump(), c.params) << c.event;
+  }
+}
+
+TEST_F(AnalyticsTest, BooleansGoAsTextAndAnEmptyNameSendsNothing) {
+  RunUntilReady();
+  engine::LogCapture log;
+  AnalyticsSDKManager::Instance().SendEvent("probe", {{"on", true}, {"off", false}, {"big", std::int64_t{1} << 40}});
+  AnalyticsSDKManager::Instance().SendEvent("", {{"on", true}});
+  EXPECT_EQ(Delivered().back()["params"].dump(), R"({"on":"true","off":"false","big":1099511627776})");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "SendEvent error"));
+}
+
+TEST_F(AnalyticsTest, AnEventSentFromAnotherThreadDuringTheFlushFollowsTheKeptOnes) {
+  WatermelonEvent::RetryClick(0);
+  WatermelonEvent::RetryClick(1);
+  std::thread late;
+  {
+    // The first kept event going out starts a sender on another thread; it must wait for the
+    // flush and then be delivered, after the kept events and exactly once.
+    engine::Log::Sink previous = engine::Log::SetSink([&](engine::LogLevel, std::string_view text) {
+      if (!late.joinable() && text.find("事件名: s_retry_click") != std::string_view::npos)
+        late = std::thread([] { WatermelonEvent::ReturnClick(); });
+    });
+    RunUntilReady();
+    engine::Log::SetSink(previous);
+  }
+  ASSERT_TRUE(late.joinable());
+  late.join();
+  std::vector<std::string> names;
+  for (const ordered_json& event : Delivered()) names.push_back(event["event"]);
+  EXPECT_EQ(names.at(0), "SDK");
+  EXPECT_EQ(names.at(1), "s_retry_click");
+  EXPECT_EQ(names.at(2), "s_retry_click");
+  EXPECT_EQ(std::count(names.begin(), names.end(), "s_return_click"), 1);
+  EXPECT_GT(std::find(names.begin(), names.end(), "s_return_click") - names.begin(), 2);
+}
+
+TEST_F(AnalyticsTest, AtMostTheNewestThousandEventsWaitForTheService) {
+  engine::LogCapture log;
+  const int sent = static_cast<int>(AnalyticsSDKManager::kMaxCachedEvents) + 5;
+  for (int i = 0; i < sent; ++i) WatermelonEvent::RetryClick(i);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "dropping the oldest"));
+  RunUntilReady();
+  // The game's own start-up events wait beside them, so the newest thousand are counted in all.
+  std::vector<ordered_json> events = Delivered();
+  ASSERT_EQ(events.size(), 1 + AnalyticsSDKManager::kMaxCachedEvents);
+  std::vector<ordered_json> retries = Delivered("s_retry_click");
+  ASSERT_FALSE(retries.empty());
+  for (size_t i = 0; i < retries.size(); ++i)
+    EXPECT_EQ(retries[i]["params"]["status"], sent - static_cast<int>(retries.size() - i));
+  EXPECT_GT(retries.size(), AnalyticsSDKManager::kMaxCachedEvents - 5);
+}
+
+TEST_F(AnalyticsTest, AStartFromTheMenuCountsTwoGamesInARow) {
+  GlobalDataManager::Instance().UserName("PlumFan");  // no name entry over the menu
+  AppInit* init = harness_.Scene().FindObjectOfType<AppInit>();
+  ASSERT_TRUE(init);
+  ASSERT_TRUE(harness_.RunUntil([&] { return init->Finished(); }, 3));
+  harness_.RunSeconds(0.2f);
+  ASSERT_TRUE(harness_.Tap("btn_start"));
+  harness_.RunSeconds(1);
+  std::vector<ordered_json> starts = Delivered("s_game_start");
+  ASSERT_EQ(starts.size(), 2u);
+  EXPECT_EQ(starts[0]["params"].dump(), R"({"stage":2})");
+  EXPECT_EQ(starts[1]["params"].dump(), R"({"stage":3})");
+}
+
+}  // namespace
+}  // namespace plumora
