@@ -129,6 +129,7 @@ void Engine::RunFrame() {
   tweens_.Update(Time::deltaTime(), Time::unscaledDeltaTime());
   scene_.RunLateUpdate();
   Resources::PollAsync();
+  http_.Poll();
   // A headless frame shows nothing, so only the layout a screen would get is kept up; screenshots
   // draw the scene themselves. Walking the draw list would cost more than the rest of the frame.
   if (setup_.options.headless)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/app/command_line.h"
+#include "engine/net/http_client.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/task/scheduler.h"
@@ -63,6 +64,8 @@ class Engine {
   TaskScheduler::Scope tasksScope_{tasks_};
   TweenManager tweens_;
   TweenManager::Scope tweensScope_{tweens_};
+  HttpClient http_;
+  HttpClient::Scope httpScope_{http_};
   Scene scene_;
   std::unique_ptr<Renderer> renderer_;
   bool sdlStarted_ = false;
