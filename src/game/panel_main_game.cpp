@@ -99,6 +99,11 @@ void Panel_MainGame::OnAfterShow(UIWindowContextData* data) {
   }
 }
 
+void Panel_MainGame::OnAfterHide(UIWindowContextData* /*data*/) {
+  StopGameTasks();
+  dangerCheck_.Stop();
+}
+
 void Panel_MainGame::OnDestroyWindow() {
   GlobalDataManager& global = GlobalDataManager::Instance();
   if (global.mainGame.Get() == this) global.mainGame = nullptr;
@@ -111,6 +116,14 @@ void Panel_MainGame::SetState(GameState state) {
 }
 
 void Panel_MainGame::RestartGame() {
+  // A restart in the middle of the clear-out ends the lost game here, so that the clear-out never
+  // finishes into the new one; the lost game is still recorded, once.
+  if (clearOut_.IsRunning()) {
+    clearOut_.Stop();
+    clearOut_ = {};
+    if (isChallenge) RecordLostGame();
+  }
+  StopGameTasks();
   GlobalDataManager& global = GlobalDataManager::Instance();
   global.score(0);
   global.curMaxLevel = 5;
@@ -189,7 +202,19 @@ void Panel_MainGame::OnUpdate() {
 
 void Panel_MainGame::CreateWatermelonCallBack() {
   if (_tempWatermelon) DropWatermelon();
-  engine::TaskScheduler::Current().Start(SpawnAfterCooldown(), this);
+  StartGameTask(SpawnAfterCooldown());
+}
+
+void Panel_MainGame::StartGameTask(engine::Task<> task) {
+  std::erase_if(gameTasks_, [](const engine::TaskHandle& t) { return !t.IsRunning(); });
+  gameTasks_.push_back(engine::TaskScheduler::Current().Start(std::move(task), this));
+}
+
+void Panel_MainGame::StopGameTasks() {
+  for (engine::TaskHandle& task : gameTasks_) task.Stop();
+  gameTasks_.clear();
+  canLose.clear();
+  _showLoseImg = false;
 }
 
 engine::Task<> Panel_MainGame::SpawnAfterCooldown() {
@@ -263,7 +288,7 @@ void Panel_MainGame::CheckCanDeath(Watermelon& piece) {
   StopImageLoseAction();
   if (std::any_of(canLose.begin(), canLose.end(), [&](const auto& p) { return p.Get() == &piece; })) return;
   canLose.emplace_back(&piece);
-  engine::TaskScheduler::Current().Start(LineCheck(engine::Ref<Watermelon>(&piece)), this);
+  StartGameTask(LineCheck(engine::Ref<Watermelon>(&piece)));
 }
 
 engine::Task<> Panel_MainGame::LineCheck(engine::Ref<Watermelon> piece) {
@@ -296,7 +321,7 @@ engine::Task<> Panel_MainGame::DangerImageCheck() {
       if (!highest || child->LocalPosition().y > highest->Node().LocalPosition().y) highest = piece;
     }
     if (highest && GlobalDataManager::Instance().islose) {
-      img_lose->Node().SetActive(false);
+      HideDangerImage();
     } else if (highest && highest->Node().LocalPosition().y > coll_lose->LocalPosition().y - loseTipOffset) {
       if (_showLoseImg) {
         runImageLoseAction = false;
@@ -305,10 +330,16 @@ engine::Task<> Panel_MainGame::DangerImageCheck() {
         if (!blinking_) ImageLoseAction();
       }
     } else {
-      img_lose->Node().SetActive(false);
       runImageLoseAction = false;
+      HideDangerImage();
     }
   }
+}
+
+void Panel_MainGame::HideDangerImage() {
+  // A blink in flight would switch the image on again when its fade ends.
+  StopImageLoseAction();
+  img_lose->Node().SetActive(false);
 }
 
 void Panel_MainGame::ImageLoseAction() {
@@ -335,6 +366,10 @@ void Panel_MainGame::StopImageLoseAction() {
 }
 
 void Panel_MainGame::LoseAction() {
+  lostScore_ = GlobalDataManager::Instance().score();
+  // Physics goes on under the pause panel, so a game can be lost while it is open; its buttons
+  // belong to a game in progress.
+  if (tra_pause && tra_pause->ActiveSelf()) HideTransAnimation(*tra_pause);
   if (cloud) cloud->SetDisable();
   PlayerSave_LevelManager::Instance().CleanChallengeLevelData();
   GlobalDataManager::Instance().islose = true;
@@ -343,7 +378,7 @@ void Panel_MainGame::LoseAction() {
 
 void Panel_MainGame::Lose() {
   SetState(GameState::over);
-  engine::TaskScheduler::Current().Start(ClearOut(), this);
+  clearOut_ = engine::TaskScheduler::Current().Start(ClearOut(), this);
 }
 
 engine::Task<> Panel_MainGame::ClearOut() {
@@ -364,6 +399,7 @@ engine::Task<> Panel_MainGame::ClearOut() {
     }
     co_await engine::Wait::Milliseconds(delay);
   }
+  clearOut_ = {};
   AniEnd();
 }
 
@@ -371,23 +407,29 @@ void Panel_MainGame::AniEnd() { EndLoseAction(); }
 
 void Panel_MainGame::EndLoseAction() {
   if (coll_lose) coll_lose->SetLocalPosition(_losePos);
+  RecordLostGame();
+  // The score submission and the boards join with the leaderboards; until then the game ends here.
+  UIManager::Instance().ShowWindow<Panel_Lose>();
+}
+
+void Panel_MainGame::RecordLostGame() {
   GlobalDataManager& global = GlobalDataManager::Instance();
-  int score = global.score();
-  global.highest_score(std::max(global.highest_score(), score));
-  global.last_Score(score);
-  PlayerSave_ScoreManager::Instance().AddScore(score);
+  global.highest_score(std::max(global.highest_score(), lostScore_));
+  global.last_Score(lostScore_);
+  PlayerSave_ScoreManager::Instance().AddScore(lostScore_);
   PlayerSave_PlayerDataManager& player = PlayerSave_PlayerDataManager::Instance();
   player.gameRounds(player.gameRounds() + 1);
   LevelManger::Instance().EndGame();
   if (txt_HighestScore) txt_HighestScore->SetText(std::to_string(global.highest_score()));
-  // The score submission and the boards join with the leaderboards; until then the game ends here.
-  UIManager::Instance().ShowWindow<Panel_Lose>();
 }
 
 // --- the pause panel
 
 void Panel_MainGame::OnClickCollider(engine::SceneNode& go, std::span<const std::any> /*args*/) {
   const std::string& name = go.Name();
+  // The pause panel lies above the input mask; once the game is lost its buttons have no game.
+  bool pausePanelButton = name == "btn_pause" || name == "btn_close" || name == "btn_main" || name == "btn_restart";
+  if (pausePanelButton && m_GameState != GameState::playing) return;
   if (name == "btn_pause") {
     if (cloud) cloud->SetDisable();
     if (tra_pause) {

@@ -66,6 +66,7 @@ class Panel_MainGame : public BaseWindow {
   void OnInit() override;
   void OnStart() override;
   void OnAfterShow(UIWindowContextData* data) override;
+  void OnAfterHide(UIWindowContextData* data) override;
   void OnUpdate() override;
   void OnClickCollider(engine::SceneNode& go, std::span<const std::any> args) override;
   void OnDestroyWindow() override;
@@ -83,15 +84,22 @@ class Panel_MainGame : public BaseWindow {
   void NewBoard();
   void ResumeBoard();
   void CreateWatermelonCallBack();
+  // Line checks and the spawn task belong to the game in progress: a new game or a hidden window
+  // stops them, so none of them reaches into the next game or acts behind the menu.
+  void StartGameTask(engine::Task<> task);
+  void StopGameTasks();
   engine::Task<> SpawnAfterCooldown();
   void _UpdatePieline();
   void ShowPreview(int level);
   void LoseAction();
+  // The best and last scores, the personal score lists and the round count of the lost game.
+  void RecordLostGame();
   engine::Task<> ClearOut();
   engine::Task<> LineCheck(engine::Ref<Watermelon> piece);
   engine::Task<> DangerImageCheck();
   void ImageLoseAction();
   void StopImageLoseAction();
+  void HideDangerImage();
   void ShowTransAnimation(engine::SceneNode& panel);
   void HideTransAnimation(engine::SceneNode& panel);
 
@@ -123,6 +131,10 @@ class Panel_MainGame : public BaseWindow {
   engine::Vector3 _losePos;
   std::vector<engine::SceneNode*> curShowTrans, curHideTrans;
   engine::TaskHandle dangerCheck_;
+  std::vector<engine::TaskHandle> gameTasks_;
+  engine::TaskHandle clearOut_;
+  // The score when the game was lost, which is what the game's records keep.
+  int lostScore_ = 0;
 };
 
 }  // namespace plumora

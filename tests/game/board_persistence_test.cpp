@@ -17,8 +17,10 @@
 #include "game/cloud.h"
 #include "game/level_manger.h"
 #include "game/play_fixture.h"
+#include "game/panel_lose.h"
 #include "save/global_data_manager.h"
 #include "save/player_save_level_manager.h"
+#include "save/player_save_player_data_manager.h"
 #include "support/temp_dir.h"
 #include "ui/welcome/panel_welcome.h"
 
@@ -108,6 +110,32 @@ TEST_F(BoardPersistenceTest, HomeFromThePausePanelSavesTheScoreBeforeResettingIt
   EXPECT_EQ(GlobalDataManager::Instance().score(), 0);
   EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Welcome>());
   EXPECT_FALSE(UIManager::Instance().IsWindowShown<Panel_MainGame>());
+}
+
+TEST_F(BoardPersistenceTest, HomeDuringALineCheckKeepsTheSavedBoardWhileTheMenuIsShown) {
+  PlaceBoard();
+  // Too high: its line check would end the game 1.5 s after it entered the line.
+  Watermelon& high = Place(2, {0, game->DangerLine()->LocalPosition().y});
+  high.Body()->SetGravityScale(0);
+  high.gravity = 0;
+  GlobalDataManager::Instance().score(77);
+  int rounds = PlayerSave_PlayerDataManager::Instance().gameRounds();
+  harness.RunSeconds(0.2f);
+  ASSERT_TRUE(TapPart("btn_pause"));
+  harness.RunSeconds(0.3f);
+  ASSERT_TRUE(TapPart("btn_main"));
+  ASSERT_EQ(SavedBoard().fruitDatas.size(), 5u);
+  std::vector<FruitData> saved = SavedBoard().fruitDatas;
+
+  harness.RunSeconds(2);
+  ASSERT_EQ(SavedBoard().fruitDatas.size(), saved.size()) << "the check must not end the game left for the menu";
+  for (size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(SavedBoard().fruitDatas[i].fruitLevel, saved[i].fruitLevel);
+  EXPECT_EQ(SavedBoard().lastScore, 77);
+  EXPECT_EQ(PlayerSave_PlayerDataManager::Instance().gameRounds(), rounds);
+  EXPECT_FALSE(UIManager::Instance().IsWindowShown<Panel_Lose>());
+  engine::SceneNode* resume = harness.Find("btn_Continue");
+  ASSERT_TRUE(resume);
+  EXPECT_TRUE(resume->ActiveInHierarchy());
 }
 
 // --- save and kill: the child half runs only when the parent half starts it

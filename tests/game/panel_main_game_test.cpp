@@ -13,6 +13,8 @@
 #include "save/global_data_manager.h"
 #include "save/player_save_player_data_manager.h"
 #include "save/player_save_score_manager.h"
+#include "sound/sound_manager.h"
+#include "ui/welcome/panel_welcome.h"
 
 namespace plumora::testing {
 namespace {
@@ -113,6 +115,22 @@ TEST_F(PanelMainGameTest, APieceStillHighAfterOneAndAHalfSecondsLoses) {
   EXPECT_TRUE(GlobalDataManager::Instance().islose);
 }
 
+TEST_F(PanelMainGameTest, ThePileFallingAwayFromTheLineHidesTheBlinkingDangerImageForGood) {
+  // A landed piece close below the line, but not in it: the danger image blinks.
+  Watermelon& near = Float(1, {0, Line() - 95});
+  near.Node().SetLayer(Watermelon::kLandedLayer);
+  engine::SceneNode& image = *harness.Find("img_lose");
+  harness.RunSeconds(3);
+  ASSERT_TRUE(image.ActiveSelf());
+  ASSERT_EQ(game->State(), GameState::playing);
+  engine::Destroy(near.Node());
+  Place(1, {0, Floor() + 60});
+  harness.RunSeconds(2);
+  EXPECT_FALSE(image.ActiveSelf()) << "the check hid it";
+  harness.RunSeconds(1);
+  EXPECT_FALSE(image.ActiveSelf()) << "and no fade left over from the blink shows it again";
+}
+
 // Losing with n pieces in the box: the clear-out takes about 2.5 s however many there are.
 class ClearOutTest : public PanelMainGameTest, public ::testing::WithParamInterface<int> {};
 
@@ -175,6 +193,76 @@ TEST_F(PanelMainGameTest, ALowerScoreKeepsTheBestButIsTheLastScore) {
   ASSERT_TRUE(harness.RunUntil([&] { return UIManager::Instance().IsWindowShown<Panel_Lose>(); }, 6));
   EXPECT_EQ(global.highest_score(), 900);
   EXPECT_EQ(global.last_Score(), 40);
+}
+
+TEST_F(PanelMainGameTest, LosingWithThePausePanelOpenClosesItAndIgnoresItsRestart) {
+  GlobalDataManager& global = GlobalDataManager::Instance();
+  int rounds = PlayerSave_PlayerDataManager::Instance().gameRounds();
+  global.score(250);
+  Float(2, {0, Line()});
+  harness.RunSeconds(0.2f);
+  ASSERT_TRUE(TapPart("btn_pause"));
+  ASSERT_TRUE(harness.RunUntil([&] { return game->State() == GameState::over; }, 2));
+  TapPart("btn_restart");  // the panel may still be on its way out
+  harness.RunSeconds(0.5f);
+  EXPECT_FALSE(harness.Find("tra_pause")->ActiveSelf()) << "a lost game closes the pause panel";
+  ASSERT_TRUE(harness.RunUntil([&] { return UIManager::Instance().IsWindowShown<Panel_Lose>(); }, 4));
+  EXPECT_EQ(global.last_Score(), 250);
+  EXPECT_EQ(PlayerSave_PlayerDataManager::Instance().gameRounds(), rounds + 1);
+  EXPECT_EQ(PlayerSave_ScoreManager::Instance().data().rankData_Daily_Personal.size(), 1u);
+
+  // The lose panel's restart starts the next game, which then goes on undisturbed.
+  harness.RunSeconds(0.5f);
+  auto* lose = UIManager::Instance().FindWindow(UIWindowClass::Of<Panel_Lose>().id);
+  ASSERT_TRUE(TapIn(*lose, "btn_restart"));
+  harness.RunSeconds(4);
+  EXPECT_EQ(game->State(), GameState::playing);
+  EXPECT_FALSE(UIManager::Instance().IsWindowShown<Panel_Lose>());
+  EXPECT_EQ(PlayerSave_PlayerDataManager::Instance().gameRounds(), rounds + 1);
+}
+
+TEST_F(PanelMainGameTest, ARestartDuringTheClearOutRecordsTheLostGameOnceAndTheNewGamePlaysOn) {
+  GlobalDataManager& global = GlobalDataManager::Instance();
+  int rounds = PlayerSave_PlayerDataManager::Instance().gameRounds();
+  global.score(250);
+  Float(2, {0, Line()});
+  ASSERT_TRUE(harness.RunUntil([&] { return game->State() == GameState::over; }, 2));
+  harness.RunSeconds(0.5f);
+  game->RestartGame();
+  harness.RunSeconds(4);
+  EXPECT_EQ(game->State(), GameState::playing);
+  EXPECT_TRUE(game->HeldWatermelon());
+  EXPECT_FALSE(UIManager::Instance().IsWindowShown<Panel_Lose>()) << "the new game is not ended by the old one";
+  EXPECT_EQ(global.last_Score(), 250);
+  EXPECT_EQ(global.highest_score(), 250);
+  EXPECT_EQ(PlayerSave_PlayerDataManager::Instance().gameRounds(), rounds + 1);
+  EXPECT_EQ(PlayerSave_ScoreManager::Instance().data().rankData_Daily_Personal.size(), 1u);
+}
+
+TEST_F(PanelMainGameTest, TheMenuAfterABetterGameShowsTheNewBest) {
+  GlobalDataManager::Instance().score(480);
+  Float(2, {0, Line()});
+  ASSERT_TRUE(harness.RunUntil([&] { return UIManager::Instance().IsWindowShown<Panel_Lose>(); }, 6));
+  harness.RunSeconds(0.5f);
+  ASSERT_TRUE(TapIn(*UIManager::Instance().FindWindow(UIWindowClass::Of<Panel_Lose>().id), "btn_restart"));
+  harness.RunSeconds(1);
+  ASSERT_TRUE(TapPart("btn_pause"));
+  harness.RunSeconds(0.5f);
+  ASSERT_TRUE(TapPart("btn_main"));
+  harness.RunSeconds(1);
+  ASSERT_TRUE(UIManager::Instance().IsWindowShown<Panel_Welcome>());
+  EXPECT_EQ(harness.ReadText("txt_highest"), "480");
+}
+
+TEST_F(PanelMainGameTest, OpeningThePausePanelLeavesTheMusicWhereItIs) {
+  SoundManager& sound = SoundManager::Instance();
+  ASSERT_TRUE(sound.IsBGMPlayingWith("bgm_tile"));
+  harness.RunSeconds(1);
+  float before = sound.BGMSource()->time();
+  ASSERT_TRUE(TapPart("btn_pause"));
+  harness.RunSeconds(0.5f);
+  EXPECT_TRUE(sound.IsBGMPlayingWith("bgm_tile"));
+  EXPECT_NEAR(sound.BGMSource()->time(), before + 0.5f, 0.05f) << "the music goes on, not from its start";
 }
 
 TEST_F(PanelMainGameTest, PausingStopsTheCloudAndClosingBringsItBack) {

@@ -13,6 +13,7 @@
 #include "game/watermelon_creater.h"
 #include "support/harness.h"
 #include "ui/ui.h"
+#include "ui/welcome/panel_welcome.h"
 
 namespace plumora::testing {
 
@@ -25,6 +26,8 @@ class PlayFixture : public ::testing::Test {
     ASSERT_TRUE(init);
     ASSERT_TRUE(harness.RunUntil([&] { return init->Finished(); }, 3));
     if (engine::SceneNode* cover = harness.Find("softLoadingObj")) cover->SetActive(false);
+    // As the menu's start does: the menu hides under the game, and shows again when it is left.
+    UIManager::Instance().HideWindow<Panel_Welcome>(Animate::No);
     game = UIManager::Instance().ShowWindow<Panel_MainGame>();
     if (!game)
       for (const auto& line : log.Lines())
@@ -34,8 +37,10 @@ class PlayFixture : public ::testing::Test {
   }
 
   // Taps a part of the play window by name (other windows have buttons of the same names).
-  bool TapPart(std::string_view name) {
-    engine::SceneNode* part = game->Node().FindDescendant(name);
+  bool TapPart(std::string_view name) { return TapIn(*game, name); }
+  // Taps a part of `window` by name.
+  bool TapIn(BaseWindow& window, std::string_view name) {
+    engine::SceneNode* part = window.Node().FindDescendant(name);
     if (!part || !part->ActiveInHierarchy()) return false;
     engine::Vector2 at = harness.ScreenCenter(*part);
     engine::Input::PointerDown(0, at);
