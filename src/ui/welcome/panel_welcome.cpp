@@ -48,7 +48,6 @@ void Panel_Welcome::OnInit() {
   btn_Shop = FindWindowPart<GRadioButton>(*this, "btn_Shop");
 
   if (safeArea) OpeniPhoneX(*safeArea, AdaptBottom::No);
-  if (txt_highest) txt_highest->SetText(std::to_string(GlobalDataManager::Instance().highest_score()));
   RefreshPassLvl();
   UpdataManager::UpdatePassLvl.Subscribe(this, [this] { RefreshPassLvl(); });
 
@@ -80,6 +79,8 @@ void Panel_Welcome::RefreshPassLvl() {
 }
 
 void Panel_Welcome::OnAfterShow(UIWindowContextData* /*data*/) {
+  // The menu outlives the games played from it, so the best score is read at every showing.
+  if (txt_highest) txt_highest->SetText(std::to_string(GlobalDataManager::Instance().highest_score()));
   if (btn_Continue) btn_Continue->SetActive(!PlayerSave_LevelManager::Instance().data().fruitDatas.empty());
   OfferRating();
 }
