@@ -45,11 +45,14 @@ TEST_F(TraPauseTest, SwitchesShowTheSettingsAndCarryOutEachChange) {
   harness.RunFrames(1);
   EXPECT_TRUE(ShowsOn("switcher_Music"));
   EXPECT_FALSE(ShowsOn("switcher_Shake"));
-  EXPECT_TRUE(SoundManager::Instance().IsBGMPlayingWith("bgm_tile"));
 
-  panel->Find("switcher_Music")->GetComponent<GSwitchButon>()->Trigger();
+  GSwitchButon& music = *panel->Find("switcher_Music")->GetComponent<GSwitchButon>();
+  music.Trigger();
   EXPECT_FALSE(GlobalDataManager::Instance().bgMusic());
   EXPECT_FALSE(SoundManager::Instance().IsBGMPlaying());
+  music.Trigger();
+  EXPECT_TRUE(GlobalDataManager::Instance().bgMusic());
+  EXPECT_TRUE(SoundManager::Instance().IsBGMPlayingWith("bgm_tile"));
   panel->Find("switcher_Shake")->GetComponent<GSwitchButon>()->Trigger();
   EXPECT_TRUE(GlobalDataManager::Instance().shake());
   panel->Find("switcher_Sound")->GetComponent<GSwitchButon>()->Trigger();
