@@ -4,6 +4,7 @@
 
 #include "game/panel_main_game.h"
 #include "save/global_data_manager.h"
+#include "services/analytics/watermelon_event.h"
 #include "ui/popups/window_parts.h"
 #include "ui/ui_animation_helper.h"
 
@@ -46,6 +47,7 @@ void Panel_Lose::Restart() {
   GlobalDataManager& data = GlobalDataManager::Instance();
   data.islose = false;
   data.score(0);
+  WatermelonEvent::RetryClick(1);
   if (data.mainGame) data.mainGame->RestartGame();
   if (!safeArea) {
     Hide();

@@ -23,6 +23,7 @@
 #include "save/player_save_level_manager.h"
 #include "save/player_save_player_data_manager.h"
 #include "save/player_save_score_manager.h"
+#include "services/analytics/watermelon_event.h"
 #include "skins/skin_manager.h"
 #include "ui/popups/window_parts.h"
 #include "ui/welcome/panel_welcome.h"
@@ -372,7 +373,10 @@ void Panel_MainGame::LoseAction() {
   if (tra_pause && tra_pause->ActiveSelf()) HideTransAnimation(*tra_pause);
   if (cloud) cloud->SetDisable();
   PlayerSave_LevelManager::Instance().CleanChallengeLevelData();
-  GlobalDataManager::Instance().islose = true;
+  GlobalDataManager& global = GlobalDataManager::Instance();
+  global.islose = true;
+  WatermelonEvent::AchievedLevel(global.passLevel());
+  WatermelonEvent::GameFinish(engine::Time::time() - timeStart, 0);  // 0: there are no revivals
   Lose();
 }
 
@@ -440,6 +444,7 @@ void Panel_MainGame::OnClickCollider(engine::SceneNode& go, std::span<const std:
     if (cloud) cloud->SetEnable();
     if (tra_pause) HideTransAnimation(*tra_pause);
   } else if (name == "btn_main") {
+    WatermelonEvent::ReturnClick();
     Save();
     if (cloud) cloud->SetEnable();
     GlobalDataManager::Instance().score(0);
@@ -447,6 +452,7 @@ void Panel_MainGame::OnClickCollider(engine::SceneNode& go, std::span<const std:
     Hide(Animate::Yes);
     if (tra_pause) HideTransAnimation(*tra_pause);
   } else if (name == "btn_restart") {
+    WatermelonEvent::RetryClick(0);
     PlayerSave_LevelManager::Instance().CleanChallengeLevelData();
     RestartGame();
     if (tra_pause) HideTransAnimation(*tra_pause);

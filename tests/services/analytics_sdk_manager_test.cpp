@@ -11,11 +11,20 @@
 
 #include "app/app_init.h"
 #include "engine/app/log.h"
+#include "engine/core/time.h"
+#include "engine/gui/input.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/platform/analytics_sdk.h"
+#include "game/panel_lose.h"
+#include "game/panel_main_game.h"
+#include "game/watermelon.h"
+#include "game/watermelon_creater.h"
 #include "save/global_data_manager.h"
 #include "services/analytics/watermelon_event.h"
 #include "support/harness.h"
 #include "support/temp_dir.h"
+#include "ui/ui.h"
+#include "ui/welcome/panel_welcome.h"
 
 namespace plumora {
 namespace {
@@ -163,18 +172,86 @@ TEST_F(AnalyticsTest, AtMostTheNewestThousandEventsWaitForTheService) {
   EXPECT_GT(retries.size(), AnalyticsSDKManager::kMaxCachedEvents - 5);
 }
 
-TEST_F(AnalyticsTest, AStartFromTheMenuCountsTwoGamesInARow) {
-  GlobalDataManager::Instance().UserName("PlumFan");  // no name entry over the menu
-  AppInit* init = harness_.Scene().FindObjectOfType<AppInit>();
-  ASSERT_TRUE(init);
-  ASSERT_TRUE(harness_.RunUntil([&] { return init->Finished(); }, 3));
-  harness_.RunSeconds(0.2f);
+class AnalyticsPlayTest : public AnalyticsTest {
+ protected:
+  void SetUp() override {
+    GlobalDataManager::Instance().UserName("PlumFan");  // no name entry over the menu
+    AppInit* init = harness_.Scene().FindObjectOfType<AppInit>();
+    ASSERT_TRUE(init);
+    ASSERT_TRUE(harness_.RunUntil([&] { return init->Finished(); }, 3));
+    harness_.RunSeconds(0.2f);
+  }
+  // Taps a button of one window (several windows have buttons of the same names) and lets the
+  // next tap through.
+  template <class Window>
+  void Press(std::string_view name) {
+    BaseWindow* window = UIManager::Instance().FindWindow(UIWindowClass::Of<Window>().id);
+    ASSERT_TRUE(window);
+    engine::SceneNode* part = window->Node().FindDescendant(name);
+    ASSERT_TRUE(part && part->ActiveInHierarchy()) << name;
+    engine::Vector2 at = harness_.ScreenCenter(*part);
+    engine::Input::PointerDown(0, at);
+    harness_.RunFrames(1);
+    engine::Input::PointerUp(0, at);
+    harness_.RunSeconds(0.6f);
+  }
+  // The events after the service's own start, by name.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const ordered_json& event : Delivered())
+      if (event["event"] != "SDK") names.push_back(event["event"]);
+    return names;
+  }
+};
+
+TEST_F(AnalyticsPlayTest, AStartFromTheMenuCountsTwoGamesInARow) {
   ASSERT_TRUE(harness_.Tap("btn_start"));
   harness_.RunSeconds(1);
   std::vector<ordered_json> starts = Delivered("s_game_start");
   ASSERT_EQ(starts.size(), 2u);
   EXPECT_EQ(starts[0]["params"].dump(), R"({"stage":2})");
   EXPECT_EQ(starts[1]["params"].dump(), R"({"stage":3})");
+}
+
+TEST_F(AnalyticsPlayTest, MenuTabsPlayWindowButtonsAndALostGameAreReported) {
+  EXPECT_EQ(Names(), (std::vector<std::string>{"fb_mobile_activate_app", "s_HomePageButton"}));
+  Press<Panel_Welcome>("btn_Shop");
+  Press<Panel_Welcome>("btn_Welcome");
+  Press<Panel_Welcome>("btn_start");
+  Press<Panel_MainGame>("btn_pause");
+  float restarted = engine::Time::time();  // the tap lands a frame or two later
+  Press<Panel_MainGame>("btn_restart");
+  // A weightless piece left on the danger line ends the game.
+  Panel_MainGame& game = *GlobalDataManager::Instance().mainGame;
+  Watermelon* piece = Watermelon::Create(game.Creater()->GetWatermelonParent());
+  ASSERT_TRUE(piece);
+  piece->SetWatermelon(2, true);
+  piece->Node().SetLocalPosition({0, game.DangerLine()->LocalPosition().y, 0});
+  piece->EnableWatermelon({0, 0});
+  piece->Body()->SetGravityScale(0);
+  piece->gravity = 0;
+  ASSERT_TRUE(harness_.RunUntil([&] { return game.State() == GameState::over; }, 3));
+  float played = engine::Time::time() - restarted;
+  ASSERT_TRUE(harness_.RunUntil([] { return UIManager::Instance().IsWindowShown<Panel_Lose>(); }, 5));
+  harness_.RunSeconds(0.6f);
+  Press<Panel_Lose>("btn_restart");
+  Press<Panel_MainGame>("btn_pause");
+  Press<Panel_MainGame>("btn_main");
+
+  EXPECT_EQ(Names(), (std::vector<std::string>{"fb_mobile_activate_app", "s_HomePageButton", "s_SkinButton",
+                                               "s_HomePageButton", "s_game_start", "s_game_start", "s_retry_click",
+                                               "s_game_start", "fb_mobile_level_achieved", "s_game_finish",
+                                               "s_retry_click", "s_game_start", "s_return_click"}));
+  EXPECT_EQ(Delivered("s_retry_click")[0]["params"].dump(), R"({"status":0})");
+  EXPECT_EQ(Delivered("s_retry_click")[1]["params"].dump(), R"({"status":1})");
+  EXPECT_EQ(Delivered("fb_mobile_level_achieved")[0]["params"].dump(), R"({"level":0})");
+  // Timed from the restart, not from the menu.
+  ordered_json finish = Delivered("s_game_finish")[0]["params"];
+  ASSERT_TRUE(finish["time"].is_number_float());
+  EXPECT_NEAR(finish["time"].get<double>(), played, 0.05);
+  EXPECT_EQ(finish["num"], 0);
+  std::vector<ordered_json> starts = Delivered("s_game_start");
+  for (size_t i = 0; i < starts.size(); ++i) EXPECT_EQ(starts[i]["params"]["stage"], static_cast<int>(i) + 2);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "save/global_data_manager.h"
 #include "save/player_save_level_manager.h"
 #include "save/player_save_player_data_manager.h"
+#include "services/analytics/watermelon_event.h"
 #include "services/rating/panel_rating.h"
 #include "ui/popups/localized.h"
 #include "ui/popups/panel_loading.h"
@@ -57,8 +58,9 @@ void Panel_Welcome::OnInit() {
     page->Refresh();
     page->Show(false);
   }
-  if (btn_Welcome && childPanel_Welcom) BindTab(*btn_Welcome, *childPanel_Welcom);
-  if (btn_Shop && childPanel_Shop) BindTab(*btn_Shop, *childPanel_Shop);
+  if (btn_Welcome && childPanel_Welcom)
+    BindTab(*btn_Welcome, *childPanel_Welcom, &WatermelonEvent::ClickHomePageButton);
+  if (btn_Shop && childPanel_Shop) BindTab(*btn_Shop, *childPanel_Shop, &WatermelonEvent::ClickSkinButton);
   if (btn_Welcome) btn_Welcome->Click();
   if (ChildPanelBase* shop = childPanel_Shop.Get())
     PlayerSave_PlayerDataManager::Instance().onChooseSkin.Subscribe(shop, [shop] { shop->Refresh(); });
@@ -67,9 +69,12 @@ void Panel_Welcome::OnInit() {
   if (!name || name->empty()) UIManager::Instance().ShowWindow<Panel_EditName>();
 }
 
-void Panel_Welcome::BindTab(GRadioButton& tab, ChildPanelBase& page) {
+void Panel_Welcome::BindTab(GRadioButton& tab, ChildPanelBase& page, void (*report)()) {
   tab.Init();
-  tab.onSelected.Subscribe(&page, [&page] { page.Show(true); });
+  tab.onSelected.Subscribe(&page, [&page, report] {
+    page.Show(true);
+    report();
+  });
   tab.onExit.Subscribe(&page, [&page] { page.Show(false); });
 }
 

@@ -31,7 +31,8 @@ class Panel_Welcome : public BaseWindow {
  private:
   void RefreshPassLvl();
   // The tab shows its page while it is selected and hides it once another tab is.
-  void BindTab(GRadioButton& tab, ChildPanelBase& page);
+  // `report` sends the tab's analytics event each time it is selected.
+  void BindTab(GRadioButton& tab, ChildPanelBase& page, void (*report)());
   // Offered once ever, the first time the menu comes back after the player's second game.
   void OfferRating();
   // The loading cover hides the swap from the menu to the play window.
