@@ -162,6 +162,15 @@ bool Tables::ResolveReferences(std::string& error) {
     }
   }
 
+  // The check-in window shows its rewards a full row of seven at a time.
+  constexpr size_t kCheckInRow = 7;
+  const size_t days = TavolDailyCheckInConfig.list_.size();
+  if (days == 0 || days % kCheckInRow != 0) {
+    error = fmt::format("{}: {} records; the daily check-in needs whole rows of {} (and at least one)",
+                        FileOf("tavoldailycheckinconfig"), days, kCheckInRow);
+    return false;
+  }
+
   // A reward skin the skin table lacks is simply not given.
   for (DailyCheckIn& day : TavolDailyCheckInConfig.list_) {
     day.RewardSkins_Ref.clear();

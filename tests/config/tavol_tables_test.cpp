@@ -117,6 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
                  [](nlohmann::json& j) { j[3]["reward_Skins"][0] = "401"; },
                  "Config/output_json/tavoldailycheckinconfig, record [3], member \"reward_Skins[0]\": must be a "
                  "number, is a text"},
+        BadTable{"CheckInRowNotFull", "tavoldailycheckinconfig", [](nlohmann::json& j) { j.erase(13); },
+                 "Config/output_json/tavoldailycheckinconfig: 13 records; the daily check-in needs whole rows of 7 "
+                 "(and at least one)"},
+        BadTable{"CheckInEmpty", "tavoldailycheckinconfig", [](nlohmann::json& j) { j = nlohmann::json::array(); },
+                 "Config/output_json/tavoldailycheckinconfig: 0 records; the daily check-in needs whole rows of 7 "
+                 "(and at least one)"},
         BadTable{"ExchangeCountMissing", "item_tbitem",
                  [](nlohmann::json& j) { j[2]["exchange_list"][1].erase("num"); },
                  "Config/output_json/item_tbitem, record [2], member \"exchange_list[1].num\": is missing"},

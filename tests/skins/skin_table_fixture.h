@@ -25,6 +25,14 @@ struct SkinRow {
 
 class SkinTableTest : public SaveTest {
  protected:
+  // One row of seven days of 10 gold: the tables refuse a check-in without whole rows.
+  static nlohmann::json CheckInWeek() {
+    nlohmann::json days = nlohmann::json::array();
+    for (int day = 1; day <= 7; ++day)
+      days.push_back({{"id", day}, {"detial", "Day"}, {"reward_Gold", 10}, {"reward_Skins", nlohmann::json::array()}});
+    return days;
+  }
+
   // Installs the skin table and, optionally, the migration table; every level n is drawn by
   // slot n - 1. Call before the first player(), which runs the fix-up.
   void UseSkins(std::initializer_list<SkinRow> rows, nlohmann::json migration = nlohmann::json::array()) {
@@ -42,7 +50,7 @@ class SkinTableTest : public SaveTest {
                             {"tavol_watermelonskinconfig", skins},
                             {"tavolwatermelon_skin_level_relationshipconfig", levels},
                             {"tavolskin_uiidfix_config", migration},
-                            {"tavoldailycheckinconfig", nlohmann::json::array()},
+                            {"tavoldailycheckinconfig", CheckInWeek()},
                             {"tavolgameactivityconfig", nlohmann::json::array({{{"DailyCheckIn_Basic",
                                 {{"activityIndex", 1}, {"time_Start", "a"}, {"time_End", "b"}}}}})}};
     std::string error;
