@@ -6,6 +6,7 @@
 #include "engine/crypto/guid.h"
 #include "engine/store/player_prefs.h"
 #include "save/saved_record.h"
+#include "services/ads/wm_sdk_manager.h"
 #include "services/analytics/analytics_sdk_manager.h"
 #include "services/analytics/watermelon_event.h"
 
@@ -23,7 +24,7 @@ void GlobalDataManager::OnInit() {
   ExcelDataMgr::Instance().InitData();
   curCheckPoint = passCP();
   CPInfo = LoadRecord<CPInfoDictionary>(kCPInfoKey);
-  // The ads gateway is initialised here once it exists.
+  WMSDKManager::Instance();
   AnalyticsSDKManager::Instance().Init();
 }
 

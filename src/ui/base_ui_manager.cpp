@@ -6,6 +6,7 @@
 #include "core/cs_object_pool.h"
 #include "core/resource_manager.h"
 #include "engine/app/log.h"
+#include "engine/platform/rewarded_video_ads.h"
 #include "engine/task/scheduler.h"
 #include "ui/ui_tools.h"
 #include "ui/ui_window_interfaces.h"
@@ -346,6 +347,8 @@ BaseWindow* BaseUIManagerCore::GetCurrentTopWindow() {
 }
 
 void BaseUIManagerCore::UpdateTopWindowInput() {
+  // A rewarded video on screen keeps the back key to itself, as a phone's video player does.
+  if (engine::RewardedVideoAds::HoldsBackKey()) return;
   if (BaseWindow* top = GetCurrentTopWindow()) top->InputKeyUpdate();
 }
 
