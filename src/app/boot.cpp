@@ -11,6 +11,7 @@
 #include "engine/scene/template.h"
 #include "game/game_components.h"
 #include "game/watermelon.h"
+#include "rewards/rewards_components.h"
 #include "skins/skin_components.h"
 #include "ui/popups/popup_components.h"
 #include "ui/ui_components.h"
@@ -31,6 +32,7 @@ void RegisterGameComponents() {
   RegisterPopupComponents();
   RegisterWidgets();
   RegisterSkinComponents();
+  RegisterRewardsComponents();
   RegisterMergePlayComponents();
 }
 
