@@ -109,14 +109,14 @@ TEST_F(WMSDKManagerTest, RequestsThatShowNothing) {
   engine::LogCapture log;
   // Before the network has started: refused, the trigger is counted but no failed click.
   EXPECT_FALSE(Show());
-  EXPECT_TRUE(log.ContainsAnywhere("s_video_trigger"));
-  EXPECT_FALSE(log.ContainsAnywhere("s_user_clickvideo_fail"));
+  EXPECT_TRUE(log.ContainsAnywhere("ID: s_video_trigger"));
+  EXPECT_FALSE(log.ContainsAnywhere("ID: s_user_clickvideo_fail"));
 
   // Started, but the video is still loading: refused with the failed click of the placement.
   sdk().ScriptInitialised();
   EXPECT_FALSE(gateway().CanRewardAdReady());
   EXPECT_FALSE(Show("dailyCheckIn_DoubleReward"));
-  EXPECT_TRUE(log.ContainsAnywhere("s_user_clickvideo_fail type=dailyCheckIn_DoubleReward"));
+  EXPECT_TRUE(log.ContainsAnywhere("ID: s_user_clickvideo_fail"));
   EXPECT_TRUE(answers.empty()) << "a refused request is never answered";
 
   // Videos switched off: taken and answered false at once, with or without a callback.

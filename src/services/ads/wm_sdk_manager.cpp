@@ -9,7 +9,7 @@
 #include "engine/platform/build_settings.h"
 #include "engine/platform/rewarded_video_ads.h"
 #include "engine/task/wait.h"
-#include "services/ads/video_analytics.h"
+#include "services/analytics/watermelon_event.h"
 
 namespace plumora {
 
@@ -37,7 +37,7 @@ void WMSDKManager::OnSdkInitialized() {
   sdk.OnAdLoadFailedEvent.Subscribe(this, [this](const std::string&, int code) { OnLoadFailed(code); });
   sdk.OnAdDisplayFailedEvent.Subscribe(this, [this](const std::string&, int code) { OnDisplayFailed(code); });
   sdk.OnAdDisplayedEvent.Subscribe(this, [](const std::string&) {});
-  sdk.OnAdClickedEvent.Subscribe(this, [this](const std::string&) { video_analytics::ClickVideo(_prop); });
+  sdk.OnAdClickedEvent.Subscribe(this, [this](const std::string&) { WatermelonEvent::ClickVideo(_prop); });
   sdk.OnAdHiddenEvent.Subscribe(this, [this](const std::string&) { OnHidden(); });
   sdk.OnAdReceivedRewardEvent.Subscribe(this, [this](const std::string&, const std::string&, int) { _getReward = true; });
   if (_canVideo) LoadRewardedAd();
@@ -91,7 +91,7 @@ bool WMSDKManager::CanRewardAdReady() {
 
 bool WMSDKManager::ShowRewardAd(std::function<void(bool)> succeeful_callback, std::string_view prop) {
   engine::Log::Info("加载视频");
-  video_analytics::VideoTrigger();
+  WatermelonEvent::VideoTrigger();
   if (!_canVideo) {
     if (succeeful_callback) succeeful_callback(false);
     return true;
@@ -103,14 +103,14 @@ bool WMSDKManager::ShowRewardAd(std::function<void(bool)> succeeful_callback, st
   engine::RewardedVideoAds& sdk = engine::RewardedVideoAds::Instance();
   if (!sdk.IsRewardedAdReady(_rewardAdAID)) {
     engine::Log::Error("奖励广告未初始化!");
-    video_analytics::ClickVideoFail(prop);
+    WatermelonEvent::ClickVideoFail(prop);
     return false;
   }
   engine::Log::Error("视频广告播放成功");
   _getReward = false;
   if (succeeful_callback) _SuccesfulRewardAD.push_back(std::move(succeeful_callback));
   sdk.ShowRewardedAd(_rewardAdAID);
-  video_analytics::ImpVideo(prop);
+  WatermelonEvent::ImpVideo(prop);
   _prop = std::string(prop);
   return true;
 }
