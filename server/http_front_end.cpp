@@ -1,0 +1,149 @@
+#include "server/http_front_end.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <nlohmann/json.hpp>
+
+namespace rankd {
+namespace {
+
+constexpr const char* kJson = "application/json";
+
+// The request being served on this thread, for its log line (each request stays on one thread).
+struct InFlight {
+  std::chrono::steady_clock::time_point started;
+  std::string summary;
+};
+thread_local InFlight inFlight;
+
+std::mutex logMutex;
+
+std::string UtcNow() {
+  auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+const char* ReasonFor(int status) {
+  switch (status) {
+    case 400: return "bad request";
+    case 404: return "no such endpoint; scores and boards are POSTed to /rank";
+    case 405: return "method not allowed";
+    case 413: return "the request body is larger than 4096 bytes";
+    case 414: return "the request line is too long";
+    default: return status >= 500 ? "internal error" : "the request was refused";
+  }
+}
+
+// The path as the client sent it may hold anything once decoded; the log gets it on one line.
+std::string PrintablePath(const std::string& path) {
+  std::string shown = path.substr(0, 200);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return shown;
+}
+
+void Answer(httplib::Response& response, const Reply& reply) {
+  response.status = reply.status;
+  response.set_content(reply.body, kJson);
+  inFlight.summary = reply.summary;
+}
+
+}  // namespace
+
+std::unique_ptr<HttpFrontEnd> HttpFrontEnd::Create(RankService& service, std::ostream& log,
+                                                   const std::optional<TlsFiles>& tls, std::string& error) {
+  std::unique_ptr<httplib::Server> server;
+  if (tls) {
+    auto secure = std::make_unique<httplib::SSLServer>(tls->certificate.c_str(), tls->key.c_str());
+    if (!secure->is_valid()) {
+      error = "cannot use the TLS certificate " + tls->certificate + " with the key " + tls->key;
+      return nullptr;
+    }
+    server = std::move(secure);
+  } else {
+    server = std::make_unique<httplib::Server>();
+  }
+  return std::unique_ptr<HttpFrontEnd>(new HttpFrontEnd(service, log, std::move(server), tls.has_value()));
+}
+
+HttpFrontEnd::HttpFrontEnd(RankService& service, std::ostream& log, std::unique_ptr<httplib::Server> server,
+                           bool secure)
+    : service_(service), log_(log), server_(std::move(server)), secure_(secure) {
+  httplib::Server& http = *server_;
+  // Connections wait on the network, so there are more of them than cores; the decryption they
+  // ask for runs on the service's own pool of one thread per core.
+  unsigned threads = std::max(32u, 4 * std::thread::hardware_concurrency());
+  http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  http.set_payload_max_length(Limits::kMaxBodyBytes);
+  http.set_keep_alive_max_count(1000);
+  http.set_read_timeout(10);
+  http.set_write_timeout(10);
+
+  http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+    inFlight = {std::chrono::steady_clock::now(), ""};
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  http.Post("/rank", [this](const httplib::Request& request, httplib::Response& response) {
+    Answer(response, service_.Handle(request.body, request.remote_addr));
+  });
+  http.Get("/health", [this](const httplib::Request&, httplib::Response& response) {
+    Answer(response, service_.Health());
+  });
+  // Whatever the library turns down itself (unknown path, oversized body, bad request line) is
+  // answered in the same JSON shape as the service's own refusals.
+  http.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+    if (!response.body.empty()) return;
+    std::string reason = ReasonFor(response.status);
+    response.set_content(nlohmann::json{{"error", reason}}.dump(), kJson);
+    inFlight.summary = reason;
+  });
+  http.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+    response.status = 500;
+    response.set_content(R"({"error":"internal error"})", kJson);
+    inFlight.summary = "internal error";
+  });
+  http.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inFlight.started).count();
+    std::lock_guard lock(logMutex);
+    log_ << UtcNow() << ' ' << request.remote_addr << ' ' << request.method << ' ' << PrintablePath(request.path) << ' '
+         << response.status << ' ' << static_cast<long>(ms * 1000) / 1000.0 << "ms " << inFlight.summary << '\n';
+    log_.flush();
+  });
+}
+
+HttpFrontEnd::~HttpFrontEnd() = default;
+
+std::optional<int> HttpFrontEnd::Bind(const std::string& host, int port) {
+  if (port == 0) {
+    int bound = server_->bind_to_any_port(host);
+    if (bound <= 0) return std::nullopt;
+    return bound;
+  }
+  if (!server_->bind_to_port(host, port)) return std::nullopt;
+  return port;
+}
+
+// The library's stop does nothing until its loop runs, so Run announces itself before it looks at
+// `stopping_`, and Stop waits for the loop when Run is on its way in.
+void HttpFrontEnd::Run() {
+  state_ = State::Running;
+  if (!stopping_) server_->listen_after_bind();
+  state_ = State::Done;
+}
+
+void HttpFrontEnd::Stop() {
+  stopping_ = true;
+  while (state_ == State::Running && !server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  server_->stop();
+}
+
+}  // namespace rankd

@@ -1,0 +1,53 @@
+#pragma once
+// Carries HTTP to the rank service: POST /rank with the JSON body, GET /health for load balancers,
+// every error as {"error": "..."}, one log line per request. Plain HTTP, or HTTPS with a
+// certificate and key in PEM.
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "server/rank_service.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace rankd {
+
+struct TlsFiles {
+  std::string certificate;
+  std::string key;
+};
+
+class HttpFrontEnd {
+ public:
+  // Nothing, with the reason in `error`, when the TLS files cannot be used.
+  static std::unique_ptr<HttpFrontEnd> Create(RankService& service, std::ostream& log,
+                                              const std::optional<TlsFiles>& tls, std::string& error);
+  ~HttpFrontEnd();
+
+  // Binds HOST:PORT (port 0: a free port) and returns the port, or nothing.
+  std::optional<int> Bind(const std::string& host, int port);
+  // Serves until Stop(); call after Bind.
+  void Run();
+  // Any thread, at any time (even before Run has begun): stops taking connections, finishes the
+  // requests in hand, and makes Run return.
+  void Stop();
+
+  bool Secure() const { return secure_; }
+
+ private:
+  HttpFrontEnd(RankService& service, std::ostream& log, std::unique_ptr<httplib::Server> server, bool secure);
+
+  RankService& service_;
+  std::ostream& log_;
+  std::unique_ptr<httplib::Server> server_;
+  bool secure_;
+  enum class State { Idle, Running, Done };
+  std::atomic<State> state_{State::Idle};
+  std::atomic<bool> stopping_{false};
+};
+
+}  // namespace rankd

@@ -1,0 +1,110 @@
+#include "server/options.h"
+
+#include <charconv>
+
+namespace rankd {
+namespace {
+
+struct Setting {
+  const char* flag;
+  const char* variable;
+  std::string Options::*field;
+};
+
+constexpr const char* kListenFlag = "--listen";
+constexpr const char* kListenVariable = "PLUMORA_RANKD_LISTEN";
+
+const Setting kSettings[] = {
+    {"--store", "PLUMORA_RANKD_STORE", &Options::store},
+    {"--private-key", "PLUMORA_RANKD_PRIVATE_KEY", &Options::privateKey},
+    {"--shared-key-file", "PLUMORA_RANKD_SHARED_KEY_FILE", &Options::sharedKeyFile},
+    {"--tls-cert", "PLUMORA_RANKD_TLS_CERT", &Options::tlsCertificate},
+    {"--tls-key", "PLUMORA_RANKD_TLS_KEY", &Options::tlsKey},
+};
+
+// HOST:PORT, with [ADDRESS]:PORT for IPv6.
+bool ParseListen(const std::string& text, Options& options) {
+  size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  std::string host = text.substr(0, colon);
+  if (host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  std::string_view digits = std::string_view(text).substr(colon + 1);
+  int port = -1;
+  auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+  if (host.empty() || failure != std::errc() || end != digits.data() + digits.size() || port < 0 || port > 65535) {
+    return false;
+  }
+  options.host = host;
+  options.port = port;
+  return true;
+}
+
+}  // namespace
+
+const char* const kUsage =
+    "usage: plumora-rankd [--listen HOST:PORT] [--store sqlite:FILE | redis://HOST:PORT]\n"
+    "                     --private-key PEM --shared-key-file FILE [--tls-cert PEM --tls-key PEM]\n"
+    "       plumora-rankd keygen DIR\n"
+    "Serves the leaderboards on http(s)://HOST:PORT/rank (default 127.0.0.1:8470, port 0 picks a free\n"
+    "port; the first line on stdout says where). The store defaults to sqlite:plumora-rank.sqlite.\n"
+    "Each option may be given as PLUMORA_RANKD_LISTEN, _STORE, _PRIVATE_KEY, _SHARED_KEY_FILE,\n"
+    "_TLS_CERT, _TLS_KEY instead. keygen writes DIR/private_key.pem (mode 0600) and\n"
+    "DIR/public_key.xml, the file the game ships as RSAKey/public_key.xml.\n";
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args,
+                                    const std::function<const char*(const char*)>& environment, std::string& error) {
+  Options options;
+  if (const char* listen = environment(kListenVariable); listen && *listen && !ParseListen(listen, options)) {
+    error = std::string(kListenVariable) + " must be HOST:PORT";
+    return std::nullopt;
+  }
+  for (const Setting& setting : kSettings) {
+    if (const char* value = environment(setting.variable); value && *value) options.*setting.field = value;
+  }
+
+  if (!args.empty() && args[0] == "keygen") {
+    if (args.size() != 2) {
+      error = "keygen takes one folder";
+      return std::nullopt;
+    }
+    options.keygenDir = args[1];
+    return options;
+  }
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return options;
+    }
+    const Setting* setting = nullptr;
+    for (const Setting& candidate : kSettings) {
+      if (arg == candidate.flag) setting = &candidate;
+    }
+    if (!setting && arg != kListenFlag) {
+      error = "unknown option " + arg;
+      return std::nullopt;
+    }
+    if (i + 1 >= args.size()) {
+      error = arg + " needs a value";
+      return std::nullopt;
+    }
+    const std::string& value = args[++i];
+    if (setting) {
+      options.*setting->field = value;
+    } else if (!ParseListen(value, options)) {
+      error = "--listen must be HOST:PORT, not " + value;
+      return std::nullopt;
+    }
+  }
+  if (options.privateKey.empty() || options.sharedKeyFile.empty()) {
+    error = "--private-key and --shared-key-file are needed";
+    return std::nullopt;
+  }
+  if (options.tlsCertificate.empty() != options.tlsKey.empty()) {
+    error = "--tls-cert and --tls-key go together";
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace rankd

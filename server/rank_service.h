@@ -1,0 +1,62 @@
+#pragma once
+// What the service does with one request body, apart from HTTP: checks it, authenticates a score,
+// asks the store, and writes the JSON reply. Every reply field is text, as the game reads them.
+// Tests and the fuzz target call it directly; the HTTP front end only carries bytes to it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "server/address_limiter.h"
+#include "server/private_key.h"
+#include "server/rank_store.h"
+#include "server/worker_pool.h"
+
+namespace rankd {
+
+struct Reply {
+  int status = 200;
+  std::string body;     // a JSON object; {"error": "..."} unless the status is 200
+  std::string summary;  // what the request was, for the log line: never a secret, never a name
+};
+
+struct Limits {
+  static constexpr size_t kMaxBodyBytes = 4096;
+  static constexpr size_t kMaxNameCodePoints = 24;
+  static constexpr std::int64_t kMaxScore = 10'000'000;
+  static constexpr int kSubmissionsPerMinute = 10;
+  static constexpr double kRequestsPerSecond = 60;
+  static constexpr std::int64_t kRowsPerBoard = 50;
+  // The client's clock may be off by minutes either way, and while daylight-saving time is in
+  // force its timestamps run an hour ahead of Unix time.
+  static constexpr std::int64_t kClockSkewSeconds = 10 * 60;
+  static constexpr std::int64_t kDaylightSavingSeconds = 60 * 60;
+  // Longer than any block stays inside that window, so a replay is always caught.
+  static constexpr std::int64_t kRequestIdKeptSeconds = 2 * 60 * 60;
+};
+
+class RankService {
+ public:
+  using UnixClock = std::function<std::int64_t()>;
+
+  RankService(RankStore& store, const PrivateKey& key, std::string sharedKey, UnixClock clock,
+              unsigned decryptThreads);
+
+  Reply Handle(std::string_view body, const std::string& clientAddress);
+  Reply Health();
+
+ private:
+  Reply HandleParsed(std::string_view body);
+
+  RankStore& store_;
+  const PrivateKey& key_;
+  std::string sharedKey_;
+  UnixClock clock_;
+  WorkerPool decryptPool_;
+  AddressLimiter addressLimiter_{Limits::kRequestsPerSecond};
+};
+
+// The clock the service runs on outside tests.
+std::int64_t SystemUnixSeconds();
+
+}  // namespace rankd

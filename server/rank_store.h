@@ -1,0 +1,90 @@
+#pragma once
+// Where boards, players, replay ids and submission counts live. Everything that decides a rank is
+// kept here, never only in one process, so several service processes over one store are one
+// service. Two implementations: SQLite (one file, the default) and Redis (for several machines).
+//
+// Boards are named by text (see Board below); a board's order is score, highest first, then who
+// reached that score first, then the user id (highest first) for the same second.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace rankd {
+
+enum class Period { Day, Month, AllTime };
+
+struct Board {
+  Period period = Period::AllTime;
+  std::int64_t number = 0;      // the game day or month number (calendar.h); 0 for all time
+  std::string country;          // empty: everybody's board
+  bool perCountry = false;
+
+  // "day:20813", "month:24323:c:English", "all" — the name both stores file the board under.
+  std::string Name() const;
+};
+
+struct Player {
+  std::string userId;
+  std::string name;
+  std::string country;
+  std::int64_t lastScore = 0;
+};
+
+struct BoardRow {
+  std::int64_t rank = 0;
+  std::int64_t score = 0;
+  Player player;  // lastScore unused
+};
+
+struct Standing {
+  std::int64_t rank = 0;
+  std::int64_t score = 0;
+};
+
+struct Submission {
+  Player player;
+  std::int64_t score = 0;
+  std::int64_t at = 0;                     // Unix seconds
+  std::string requestId;
+  std::int64_t requestIdKeptSeconds = 0;  // how long the id stays refused
+  int limitPerWindow = 0;                  // accepted submissions of one player...
+  std::int64_t windowSeconds = 0;          // ...within this many seconds
+  std::vector<Board> boards;               // every board the score enters
+};
+
+enum class SubmitOutcome { Accepted, Replayed, RateLimited };
+
+// The store could not be reached or refused a command; the request fails with 503 and nothing of
+// it is kept.
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class RankStore {
+ public:
+  virtual ~RankStore() = default;
+
+  // In one step: refuses an id seen within its keeping time, refuses a player over the limit,
+  // else records the player (name and country as sent now) and keeps the score where it beats
+  // the player's best on each board.
+  virtual SubmitOutcome Submit(const Submission& submission) = 0;
+
+  // Rows `first` to `last` (1-based, inclusive) in board order, fewer at the end of the board.
+  virtual std::vector<BoardRow> Rows(const Board& board, std::int64_t first, std::int64_t last) = 0;
+  virtual std::optional<Standing> StandingOf(const Board& board, const std::string& userId) = 0;
+  virtual std::int64_t PlayerCount(const Board& board) = 0;
+  virtual std::optional<Player> FindPlayer(const std::string& userId) = 0;
+
+  // Whether the store answers, for the load balancer's health check.
+  virtual bool Healthy() = 0;
+};
+
+// "sqlite:FILE" or "redis://HOST:PORT"; nothing, with the reason in `error`, for anything else or
+// a store that cannot be opened.
+std::unique_ptr<RankStore> OpenRankStore(const std::string& url, std::string& error);
+
+}  // namespace rankd

@@ -1,0 +1,184 @@
+#include "server/rankd_test_support.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "engine/crypto/base64.h"
+#include "engine/crypto/guid.h"
+#include "engine/crypto/rsa_oaep.h"
+
+namespace rankd::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+int FreeLoopbackPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+fs::path SourceDir() { return PLUMORA_SOURCE_DIR; }
+
+std::string RankdExecutable() { return PLUMORA_RANKD_EXE; }
+
+DevKeys CopyDevKeys(const fs::path& dir) {
+  DevKeys keys;
+  keys.privateKey = dir / "private_key.pem";
+  fs::copy_file(SourceDir() / "server/dev/private_key.pem", keys.privateKey, fs::copy_options::overwrite_existing);
+  fs::permissions(keys.privateKey, fs::perms::owner_read | fs::perms::owner_write);
+  keys.sharedKeyFile = SourceDir() / "server/dev/shared_key";
+  keys.sharedKey = ReadFile(keys.sharedKeyFile);
+  keys.sharedKey.erase(keys.sharedKey.find_last_not_of("\r\n") + 1);
+  keys.publicKeyXml = ReadFile(SourceDir() / "assets/RSAKey/public_key.xml");
+  return keys;
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& args, const fs::path& output) : output_(output) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+ChildProcess::~ChildProcess() {
+  if (pid_ > 0 && Stop() < 0) Wait(1);
+}
+
+std::string ChildProcess::Output() const { return ReadFile(output_); }
+
+int ChildProcess::Wait(double seconds) {
+  if (pid_ <= 0) return -1;
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < until) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  return -1;
+}
+
+int ChildProcess::Stop(double seconds) {
+  if (pid_ <= 0) return -1;
+  kill(pid_, SIGTERM);
+  int status = Wait(seconds);
+  if (status < 0 && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  return status;
+}
+
+RedisServer::RedisServer(const fs::path& dir) {
+  for (int attempt = 0; attempt < 3 && !ready_; ++attempt) {
+    port_ = FreeLoopbackPort();
+    process_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save", "",
+                                 "--appendonly", "no", "--dir", dir.string()},
+        dir / ("redis-" + std::to_string(port_) + ".log"));
+    // Up once it takes a connection.
+    for (int i = 0; i < 200 && process_->Started() && !ready_; ++i) {
+      int fd = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(port_);
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      ready_ = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+      close(fd);
+      if (!ready_) std::this_thread::sleep_for(10ms);
+    }
+  }
+}
+
+RankdProcess::RankdProcess(const std::vector<std::string>& args, const fs::path& output)
+    : process_([&] {
+        std::vector<std::string> command = {RankdExecutable()};
+        command.insert(command.end(), args.begin(), args.end());
+        return command;
+      }(),
+               output) {
+  static const std::regex kListening(R"(listening on http://127\.0\.0\.1:(\d+))");
+  for (int i = 0; i < 1000 && process_.Started(); ++i) {
+    std::string out = process_.Output();
+    if (size_t end = out.find('\n'); end != std::string::npos) {
+      firstLine_ = out.substr(0, end);
+      std::smatch match;
+      if (std::regex_match(firstLine_, match, kListening)) port_ = std::stoi(match[1]);
+      return;
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+}
+
+std::string GameClient::AuthText(std::int64_t time, const std::string& requestId, std::int64_t score,
+                                 const std::string& key) const {
+  return "key=" + key + ",time=" + std::to_string(time) + ",requestkey=" + requestId + ",vv=1.0.0,s=" +
+         std::to_string(score);
+}
+
+std::string GameClient::Block(const std::string& text) const {
+  return engine::Base64Encode(engine::RsaOaepSha1Encrypt(publicKeyXml_, text).value_or(""));
+}
+
+nlohmann::ordered_json GameClient::Score(const std::string& userId, const std::string& name, std::int64_t score,
+                                         const std::string& country, std::int64_t time,
+                                         std::optional<std::string> requestId,
+                                         std::optional<std::int64_t> blockScore) const {
+  std::string id = requestId ? *requestId
+                             : userId + "_" + std::to_string(time) + "_" + engine::NewGuid().value_or("") + "_" +
+                                   std::to_string(++requestCount_);
+  return {{"UserID", userId},
+          {"Username", name},
+          {"Score", score},
+          {"Country", country},
+          {"inputs", {{"image2", Block(AuthText(time, id, blockScore.value_or(score), sharedKey_))}}}};
+}
+
+HttpResult PostRaw(int port, const std::string& body) {
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(10);
+  auto response = client.Post("/rank", body, "application/json;charset=utf-8");
+  if (!response) return {};
+  return {response->status, nlohmann::json::parse(response->body, nullptr, false)};
+}
+
+HttpResult Post(int port, const nlohmann::ordered_json& body) { return PostRaw(port, body.dump()); }
+
+}  // namespace rankd::testing
