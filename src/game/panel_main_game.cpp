@@ -1,6 +1,8 @@
 #include "game/panel_main_game.h"
 
 #include <algorithm>
+#include <any>
+#include <optional>
 
 #include "engine/app/log.h"
 #include "engine/core/clock.h"
@@ -12,20 +14,24 @@
 #include "engine/tween/node_tweens.h"
 #include "engine/tween/tween_manager.h"
 #include "app/updata_manager.h"
+#include "game/check_point_mode.h"
 #include "game/cloud.h"
 #include "game/level_manger.h"
 #include "game/main_game_particle_loader.h"
 #include "game/next_level_choice.h"
 #include "game/panel_lose.h"
+#include "game/panel_result.h"
 #include "game/watermelon.h"
 #include "game/watermelon_creater.h"
 #include "save/global_data_manager.h"
+#include "save/player_save_check_point_manager.h"
 #include "save/player_save_level_manager.h"
 #include "save/player_save_player_data_manager.h"
 #include "save/player_save_score_manager.h"
 #include "services/analytics/watermelon_event.h"
 #include "skins/skin_manager.h"
 #include "ui/popups/window_parts.h"
+#include "ui/ui_tools.h"
 #include "ui/welcome/panel_welcome.h"
 
 namespace plumora {
@@ -59,11 +65,16 @@ void Panel_MainGame::OnInit() {
   img_lose = FindWindowPart<engine::Image>(*this, "img_lose");
   tra_pause = FindWindowPart(*this, "tra_pause");
   tra_bg = FindWindowPart(*this, "tra_bg");
+  img_levelBg = FindWindowPart(*this, "img_levelBg");
+  tra_levelBar = FindWindowPart(*this, "tra_levelBar");
+  tra_cpShape = FindWindowPart(*this, "tra_cpShape");
   mainGameParticleLoader = FindWindowPart<MainGameParticleLoader>(*this, "mainGameParticleLoader");
   mask = FindWindowPart(*this, "mask");
   cloud = FindWindowPart<Cloud>(*this, "cloud");
   watermelonCreater = FindWindowPart<WatermelonCreater>(*this, "watermelonCreater");
   if (mainGameParticleLoader) mainGameParticleLoader->Init();
+  levelMode_ = &Node().AddComponent<CheckPointMode>();
+  levelMode_->Bind(*this);
   // Registered now rather than at the first frame: the pieces of the first board may merge or
   // reach the danger line before the window's first Start.
   GlobalDataManager::Instance().mainGame = this;
@@ -88,21 +99,36 @@ void Panel_MainGame::OnStart() {
 }
 
 void Panel_MainGame::OnAfterShow(UIWindowContextData* data) {
+  GlobalDataManager& global = GlobalDataManager::Instance();
+  // The level mode comes with its own window data; without it this is the endless game. The mode
+  // is known before the game starts, since each mode starts its own kind of game.
+  isChallenge = !data;
+  if (data) {
+    const bool* highestUnlocked = std::any_cast<bool>(&data->data);
+    if (highestUnlocked && *highestUnlocked) global.curCheckPoint = global.passCP();
+  }
   RestartGame();
   dangerCheck_.Stop();
   dangerCheck_ = engine::TaskScheduler::Current().Start(DangerImageCheck(), this);
-  GlobalDataManager& global = GlobalDataManager::Instance();
   if (txt_HighestScore) txt_HighestScore->SetText(std::to_string(global.highest_score()));
-  // The level mode comes with its own window data; without it this is the endless game.
-  if (!data) {
-    isChallenge = true;
-    if (tra_bg) tra_bg->SetActive(true);
+  ShowModeParts();
+  if (!isChallenge) WatermelonEvent::LevelStart(std::to_string(global.curCheckPoint));
+}
+
+void Panel_MainGame::ShowModeParts() {
+  if (tra_bg) tra_bg->SetActive(isChallenge);
+  if (img_levelBg) img_levelBg->SetActive(!isChallenge);
+  if (tra_levelBar) tra_levelBar->SetActive(!isChallenge);
+  if (tra_cpShape) tra_cpShape->SetActive(!isChallenge);
+  if (isChallenge) {
+    if (engine::SceneNode* target = UITools::FindDeepChild(Node(), "tra_target")) target->SetActive(false);
   }
 }
 
 void Panel_MainGame::OnAfterHide(UIWindowContextData* /*data*/) {
   StopGameTasks();
   dangerCheck_.Stop();
+  if (levelMode_) levelMode_->Stop();
 }
 
 void Panel_MainGame::OnDestroyWindow() {
@@ -140,11 +166,33 @@ void Panel_MainGame::RestartGame() {
 
   CreateWatermelonCallBack();
   if (mainGameParticleLoader) mainGameParticleLoader->Recycle();
-  if (PlayerSave_LevelManager::Instance().data().fruitDatas.empty())
-    NewBoard();
-  else
-    ResumeBoard();
+  if (!isChallenge && levelMode_) levelMode_->StartLevelGame();
+  ResumeSavedGame();
   if (cloud) cloud->SetEnable();
+}
+
+// Each mode resumes only its own saved game, and a level only its own: the endless board waits
+// for Continue however many levels are played meanwhile.
+void Panel_MainGame::ResumeSavedGame() {
+  GlobalDataManager& global = GlobalDataManager::Instance();
+  if (isChallenge) {
+    PlayerSave_LevelManager& levels = PlayerSave_LevelManager::Instance();
+    if (levels.data().fruitDatas.empty()) return NewBoard();
+    // A copy: clearing the saved board below must not pull the pieces from under the rebuild.
+    PlayerSave_LevelData saved = levels.data();
+    ResumeBoard(saved);
+    levels.CleanChallengeLevelData();
+    return;
+  }
+  PlayerSave_CheckPointManager& checkPoints = PlayerSave_CheckPointManager::Instance();
+  const PlayerSave_CheckPointData* found = checkPoints.SavedGameOf(global.curCheckPoint);
+  std::optional<PlayerSave_CheckPointData> saved;
+  if (found) saved = *found;
+  checkPoints.Clean();
+  if (!saved || !levelMode_ || !levelMode_->ResumeLevelGame(*saved)) return NewBoard();
+  ResumeBoard(saved->board);
+  global.curMaxLevel = saved->curMaxLevel;
+  timeStart = engine::Time::time() - saved->gameSeconds;
 }
 
 void Panel_MainGame::NewBoard() {
@@ -154,10 +202,7 @@ void Panel_MainGame::NewBoard() {
   AddWatermelon();
 }
 
-void Panel_MainGame::ResumeBoard() {
-  PlayerSave_LevelManager& levels = PlayerSave_LevelManager::Instance();
-  // A copy: clearing the saved board below must not pull the pieces from under the rebuild.
-  PlayerSave_LevelData saved = levels.data();
+void Panel_MainGame::ResumeBoard(const PlayerSave_LevelData& saved) {
   GlobalDataManager::Instance().score(saved.lastScore);
   if (watermelonCreater) watermelonCreater->InstantiateWatermelons(saved.fruitDatas);
   LevelManger::Instance().StartGame(saved.lastGameStartTime, saved.lastGameMergeCount);
@@ -165,23 +210,50 @@ void Panel_MainGame::ResumeBoard() {
   _bubbleNextLvl = saved.nowWatermelonLevel;
   AddWatermelon();
   _bubbleNextLvl = saved.nextWatermelonLevel;
-  levels.CleanChallengeLevelData();
 }
 
 void Panel_MainGame::Save() {
-  PlayerSave_LevelManager& levels = PlayerSave_LevelManager::Instance();
-  if (m_GameState == GameState::over) {
-    levels.CleanChallengeLevelData();
+  if (m_GameState == GameState::over) return CleanSavedGame();
+  PlayerSave_LevelData board = BoardData();
+  if (isChallenge) {
+    PlayerSave_LevelManager::Instance().SaveChallengeLevelData(board.lastScore, board.nowWatermelonLevel,
+                                                               board.nextWatermelonLevel, std::move(board.fruitDatas),
+                                                               board.lastGameStartTime, board.lastGameMergeCount);
     return;
   }
+  if (!levelMode_) return;
+  GlobalDataManager& global = GlobalDataManager::Instance();
+  PlayerSave_CheckPointData game;
+  game.checkPoint = global.curCheckPoint;
+  game.step = levelMode_->Step();
+  game.goalCounts = levelMode_->OpenCounts();
+  game.curMaxLevel = global.curMaxLevel;
+  game.gameSeconds = levelMode_->GameSeconds();
+  game.board = std::move(board);
+  PlayerSave_CheckPointManager::Instance().SaveGame(std::move(game));
+}
+
+PlayerSave_LevelData Panel_MainGame::BoardData() const {
+  PlayerSave_LevelData board;
+  board.lastScore = GlobalDataManager::Instance().score();
   // Between a drop and the next held fruit nothing hangs from the cloud; the fruit that will hang
   // there next is the previewed one, so that is what a continued game holds.
   Watermelon* held = _tempWatermelon.Get();
-  int heldLevel = held ? held->cur_level() : _bubbleNextLvl;
+  board.nowWatermelonLevel = held ? held->cur_level() : _bubbleNextLvl;
+  board.nextWatermelonLevel = _bubbleNextLvl;
+  if (watermelonCreater) board.fruitDatas = watermelonCreater->GetWatermelons();
   LevelManger& game = LevelManger::Instance();
-  levels.SaveChallengeLevelData(GlobalDataManager::Instance().score(), heldLevel, _bubbleNextLvl,
-                                watermelonCreater ? watermelonCreater->GetWatermelons() : std::vector<FruitData>{},
-                                game.gameStartTime, game.mergeCount);
+  board.lastGameStartTime = game.gameStartTime;
+  board.lastGameMergeCount = game.mergeCount;
+  return board;
+}
+
+// The saved game of the mode being played goes; the other mode's stays.
+void Panel_MainGame::CleanSavedGame() {
+  if (isChallenge)
+    PlayerSave_LevelManager::Instance().CleanChallengeLevelData();
+  else
+    PlayerSave_CheckPointManager::Instance().Clean();
 }
 
 void Panel_MainGame::OnApplicationPause(bool paused) {
@@ -234,6 +306,7 @@ void Panel_MainGame::DropWatermelon() {
     held->Node().SetParent(&watermelonCreater->GetWatermelonParent(), engine::WorldPositionStays::Yes);
   held->EnableWatermelon({0, startSpeed});
   _tempWatermelon = nullptr;
+  if (!isChallenge && levelMode_) levelMode_->CountStep();
 }
 
 void Panel_MainGame::_UpdatePieline() {
@@ -372,11 +445,14 @@ void Panel_MainGame::LoseAction() {
   // belong to a game in progress.
   if (tra_pause && tra_pause->ActiveSelf()) HideTransAnimation(*tra_pause);
   if (cloud) cloud->SetDisable();
-  PlayerSave_LevelManager::Instance().CleanChallengeLevelData();
+  CleanSavedGame();
+  if (!isChallenge && levelMode_) levelMode_->Stop();
   GlobalDataManager& global = GlobalDataManager::Instance();
   global.islose = true;
-  WatermelonEvent::AchievedLevel(global.passLevel());
-  WatermelonEvent::GameFinish(engine::Time::time() - timeStart, 0);  // 0: there are no revivals
+  if (isChallenge) {
+    WatermelonEvent::AchievedLevel(global.passLevel());
+    WatermelonEvent::GameFinish(engine::Time::time() - timeStart, 0);  // 0: there are no revivals
+  }
   Lose();
 }
 
@@ -407,7 +483,12 @@ engine::Task<> Panel_MainGame::ClearOut() {
   AniEnd();
 }
 
-void Panel_MainGame::AniEnd() { EndLoseAction(); }
+void Panel_MainGame::AniEnd() {
+  if (isChallenge)
+    EndLoseAction();
+  else
+    ShowWinOrLose(ResultType::Lose);
+}
 
 void Panel_MainGame::EndLoseAction() {
   if (coll_lose) coll_lose->SetLocalPosition(_losePos);
@@ -446,6 +527,7 @@ void Panel_MainGame::OnClickCollider(engine::SceneNode& go, std::span<const std:
   } else if (name == "btn_main") {
     WatermelonEvent::ReturnClick();
     Save();
+    if (levelMode_) levelMode_->Stop();
     if (cloud) cloud->SetEnable();
     GlobalDataManager::Instance().score(0);
     UIManager::Instance().ShowWindow<Panel_Welcome>();
@@ -453,10 +535,49 @@ void Panel_MainGame::OnClickCollider(engine::SceneNode& go, std::span<const std:
     if (tra_pause) HideTransAnimation(*tra_pause);
   } else if (name == "btn_restart") {
     WatermelonEvent::RetryClick(0);
-    PlayerSave_LevelManager::Instance().CleanChallengeLevelData();
+    CleanSavedGame();
     RestartGame();
     if (tra_pause) HideTransAnimation(*tra_pause);
+  } else if (name == "btn_closeStep") {
+    if (levelMode_) levelMode_->CloseStep();
   }
+}
+
+// --- the level mode
+
+void Panel_MainGame::ShowCheckPointModeLogic() {
+  if (levelMode_) levelMode_->ShowCheckPointModeLogic();
+}
+
+void Panel_MainGame::TryToAchieveGoals(int level, Watermelon& piece) {
+  if (isChallenge || !levelMode_) return;
+  levelMode_->TryToAchieveGoals(level, piece);
+}
+
+void Panel_MainGame::NextCP() {
+  RestartGame();
+  WatermelonEvent::LevelStart(std::to_string(GlobalDataManager::Instance().curCheckPoint));
+}
+
+void Panel_MainGame::ShowWinOrLose(ResultType result) {
+  UIManager::Instance().ShowWindow<Panel_Result>(std::make_shared<UIWindowContextData>("win", result));
+}
+
+void Panel_MainGame::EndCheckPointWon() {
+  // Merges go on under the pause panel, so a level can be won while it is open.
+  if (tra_pause && tra_pause->ActiveSelf()) HideTransAnimation(*tra_pause);
+  if (cloud) cloud->SetDisable();
+  SetState(GameState::over);
+  CleanSavedGame();
+}
+
+void Panel_MainGame::LoseCheckPoint() {
+  // Lost on steps: the game ends here, so the danger line cannot lose it a second time.
+  if (tra_pause && tra_pause->ActiveSelf()) HideTransAnimation(*tra_pause);
+  if (cloud) cloud->SetDisable();
+  SetState(GameState::over);
+  CleanSavedGame();
+  ShowWinOrLose(ResultType::Lose);
 }
 
 void Panel_MainGame::ShowTransAnimation(engine::SceneNode& panel) {

@@ -5,6 +5,8 @@
 // danger line, clears the box and hands over to the result window.
 //
 //   UIManager::Instance().ShowWindow<Panel_MainGame>();   // the endless game
+//   UIManager::Instance().ShowWindow<Panel_MainGame>(     // a level: curCheckPoint, or with the
+//       std::make_shared<UIWindowContextData>("", false)); // flag true the highest unlocked one
 //
 // The drop pipeline: a drop request (the cloud's tap or end of drag) is taken only when a fruit is
 // held and the 0.4 s drop cooldown has run out; the next frame drops the fruit, and 0.2 s later the
@@ -19,10 +21,12 @@
 #include "engine/task/scheduler.h"
 #include "engine/task/task.h"
 #include "game/game_mediation.h"
+#include "save/player_save_level_manager.h"
 #include "ui/ui.h"
 
 namespace plumora {
 
+class CheckPointMode;
 class Cloud;
 class MainGameParticleLoader;
 class Watermelon;
@@ -54,6 +58,17 @@ class Panel_MainGame : public BaseWindow {
   // The next fruit's level, drawn by weight from levels 1..curMaxLevel.
   int _GetWatermelonLevel();
 
+  // --- the level mode
+  // Goals and shape of curCheckPoint.
+  void ShowCheckPointModeLogic();
+  // Told of every fruit a merge makes; a goal of its level that is still open takes it.
+  void TryToAchieveGoals(int level, Watermelon& piece);
+  // A game of the next level, after a win.
+  void NextCP();
+  void ShowWinOrLose(ResultType result);
+  // Null until the window has initialised.
+  CheckPointMode* LevelMode() const { return levelMode_.Get(); }
+
   GameState State() const { return m_GameState; }
   Watermelon* HeldWatermelon() const { return _tempWatermelon.Get(); }
   int NextLevel() const { return _bubbleNextLvl; }
@@ -78,11 +93,20 @@ class Panel_MainGame : public BaseWindow {
   virtual void EndLoseAction();
 
  private:
+  friend class CheckPointMode;
+
   void OnApplicationPause(bool paused) override;
 
   void SetState(GameState state);
   void NewBoard();
-  void ResumeBoard();
+  void ResumeBoard(const PlayerSave_LevelData& saved);
+  void ResumeSavedGame();
+  PlayerSave_LevelData BoardData() const;
+  void CleanSavedGame();
+  void ShowModeParts();
+  // The level is decided: no more drops, and nothing can win or lose it again.
+  void EndCheckPointWon();
+  void LoseCheckPoint();
   void CreateWatermelonCallBack();
   // Line checks and the spawn task belong to the game in progress: a new game or a hidden window
   // stops them, so none of them reaches into the next game or acts behind the menu.
@@ -111,6 +135,10 @@ class Panel_MainGame : public BaseWindow {
   engine::Ref<engine::Image> img_lose;
   engine::Ref<engine::SceneNode> tra_pause;
   engine::Ref<engine::SceneNode> tra_bg;
+  engine::Ref<engine::SceneNode> img_levelBg;
+  engine::Ref<engine::SceneNode> tra_levelBar;
+  engine::Ref<engine::SceneNode> tra_cpShape;
+  engine::Ref<CheckPointMode> levelMode_;
   engine::Ref<MainGameParticleLoader> mainGameParticleLoader;
   engine::Ref<engine::SceneNode> mask;
   engine::Ref<Cloud> cloud;

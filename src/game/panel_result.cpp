@@ -8,6 +8,7 @@
 #include "engine/gui/canvas.h"
 #include "engine/platform/build_settings.h"
 #include "engine/platform/open_url.h"
+#include "game/check_point_progress.h"
 #include "save/global_data_manager.h"
 #include "ui/popups/window_parts.h"
 #include "ui/welcome/panel_welcome.h"
@@ -31,6 +32,8 @@ void Panel_Result::OnInit() {
   if (auto* canvas = Node().GetComponent<engine::Canvas>()) canvas->sortingLayerName = std::string(kSortingLayer);
   tra_win = FindWindowPart(*this, "tra_win");
   tra_lose = FindWindowPart(*this, "tra_lose");
+  btn_next = FindWindowPart(*this, "btn_next");
+  txt_allDone = FindWindowPart(*this, "txt_allDone");
 
   std::string error;
   std::optional<engine::BuildSettings> settings =
@@ -45,7 +48,13 @@ void Panel_Result::OnBeforeShow(UIWindowContextData* data) {
   _isWin = ReadResult(data) == ResultType::Win;
   if (tra_win) tra_win->SetActive(_isWin);
   if (tra_lose) tra_lose->SetActive(!_isWin);
-  if (_isWin) AdvanceLevel();
+  if (!_isWin) return;
+  std::any recordedLevel = data ? data->Get(std::string(kRecordedLevel)) : std::any();
+  const int* recorded = std::any_cast<int>(&recordedLevel);
+  int won = recorded ? *recorded : RecordCheckPointWin();
+  bool allDone = won >= GlobalDataManager::Instance().maxCP;
+  if (btn_next) btn_next->SetActive(!allDone);
+  if (txt_allDone) txt_allDone->SetActive(allDone);
 }
 
 ResultType Panel_Result::ReadResult(const UIWindowContextData* data) {
@@ -56,18 +65,14 @@ ResultType Panel_Result::ReadResult(const UIWindowContextData* data) {
   return ResultType::Lose;
 }
 
-void Panel_Result::AdvanceLevel() {
-  GlobalDataManager& data = GlobalDataManager::Instance();
-  data.curCheckPoint += 1;
-  if (data.passCP() < data.curCheckPoint) data.passCP(data.passCP() + 1);
-}
-
 void Panel_Result::OnClickCollider(engine::SceneNode& go, std::span<const std::any> /*args*/) {
   const std::string& name = go.Name();
   if (name == "btn_main") {
     GoHome();
   } else if (name == "btn_restart") {
     PlayAgain();
+  } else if (name == "btn_next") {
+    PlayNext();
   } else if (name == "btn_wrif") {
     // A refused or failed opener is logged by the opener; the result stays on screen.
     engine::OpenUrl(promotionUrl_);
@@ -86,6 +91,12 @@ void Panel_Result::PlayAgain() {
   engine::Ref<Panel_MainGame> game = GlobalDataManager::Instance().mainGame;
   UIManager::Instance().DestroyWindow<Panel_Result>();
   if (game) game->RestartGame();
+}
+
+void Panel_Result::PlayNext() {
+  engine::Ref<Panel_MainGame> game = GlobalDataManager::Instance().mainGame;
+  UIManager::Instance().DestroyWindow<Panel_Result>();
+  if (game) game->NextCP();
 }
 
 }  // namespace plumora

@@ -1,11 +1,15 @@
 #pragma once
 // The end of a level: the win board or the loss board, popping in. A win moves the current level
-// on by one and unlocks it when it was not unlocked yet. The player goes home (the play window is
-// destroyed and the main menu shown) or plays again, and both destroy this window; "btn_wrif"
-// opens our promotion page in the browser and leaves the result on screen.
+// on by one and unlocks it when it was not unlocked yet. The player goes on to the next level
+// (after the last level the board says that every level is done instead), goes home (the play
+// window is destroyed and the main menu shown) or plays again, and each destroys this window;
+// "btn_wrif" opens our promotion page in the browser and leaves the result on screen.
 //
 //   UIManager::Instance().ShowWindow<Panel_Result>(
 //       std::make_shared<UIWindowContextData>("win", ResultType::Win));
+//
+// A win recorded already (the rating window came first) carries the level that was won under
+// kRecordedLevel, and moves nothing on a second time.
 //
 // A payload that is not named "win" or holds no ResultType is logged and shown as a loss, so a
 // broken caller never hands out a level.
@@ -22,6 +26,8 @@ class Panel_Result : public BaseWindow {
   static std::string_view TypeName() { return "Panel_Result"; }
   static std::string_view ResourcePath() { return "UIPrefabs/Result/Panel_Result"; }
 
+  static constexpr std::string_view kRecordedLevel = "recordedLevel";
+
   bool IsWin() const { return _isWin; }
 
  protected:
@@ -32,12 +38,14 @@ class Panel_Result : public BaseWindow {
 
  private:
   static ResultType ReadResult(const UIWindowContextData* data);
-  void AdvanceLevel();
   void GoHome();
   void PlayAgain();
+  void PlayNext();
 
   engine::Ref<engine::SceneNode> tra_win;
   engine::Ref<engine::SceneNode> tra_lose;
+  engine::Ref<engine::SceneNode> btn_next;
+  engine::Ref<engine::SceneNode> txt_allDone;
   bool _isWin = false;
   std::string promotionUrl_;
 };

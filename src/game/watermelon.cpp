@@ -205,9 +205,11 @@ void Watermelon::FinishMerge(int level, engine::Vector3 pos) {
   if (level == 10) sound.PlaySound2D("biggest_wm", 1);
   if (game) game->AddParticleByPosAndLevel({at.x, at.y}, level);
   if (born) {
-    born->CreateNewWatermelonByAni(level + 1, {pos.x, pos.y}, [level] {
+    born->CreateNewWatermelonByAni(level + 1, {pos.x, pos.y}, [level, born] {
       GlobalDataManager& data = GlobalDataManager::Instance();
       if (level == data.curMaxLevel) ++data.curMaxLevel;
+      // The birth animation is bound to the new piece, so it is alive while this runs.
+      if (Panel_MainGame* game = data.mainGame.Get()) game->TryToAchieveGoals(level + 1, *born);
     });
   }
   engine::Destroy(Node());

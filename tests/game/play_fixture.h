@@ -1,6 +1,6 @@
 #pragma once
-// The game booted headless up to the end of start-up, with the endless game shown: what every test
-// of the play window starts from.
+// The game booted headless up to the end of start-up, with the endless game shown (or a level,
+// for a fixture whose WindowData says so): what every test of the play window starts from.
 #include <gtest/gtest.h>
 
 #include "app/app_init.h"
@@ -28,13 +28,16 @@ class PlayFixture : public ::testing::Test {
     if (engine::SceneNode* cover = harness.Find("softLoadingObj")) cover->SetActive(false);
     // As the menu's start does: the menu hides under the game, and shows again when it is left.
     UIManager::Instance().HideWindow<Panel_Welcome>(Animate::No);
-    game = UIManager::Instance().ShowWindow<Panel_MainGame>();
+    game = UIManager::Instance().ShowWindow<Panel_MainGame>(WindowData());
     if (!game)
       for (const auto& line : log.Lines())
         if (line.level >= engine::LogLevel::Warning) ADD_FAILURE() << line.text;
     ASSERT_TRUE(game);
     harness.RunSeconds(0.5f);
   }
+
+  // What the play window is shown with: nothing for the endless game.
+  virtual UIWindowContextDataPtr WindowData() { return nullptr; }
 
   // Taps a part of the play window by name (other windows have buttons of the same names).
   bool TapPart(std::string_view name) { return TapIn(*game, name); }

@@ -29,7 +29,8 @@ void Panel_Rating::OnInit() {
   links_ = FeedbackLinks::FromBuildSettings();
 }
 
-void Panel_Rating::OnBeforeShow(UIWindowContextData* /*data*/) {
+void Panel_Rating::OnBeforeShow(UIWindowContextData* data) {
+  onClose_ = data ? data->GetAction(std::string(kOnClose)) : nullptr;
   if (bg) bg->SetLocalScale({0, 0, 1});
   SetStar(currentStar_);
   if (bg) UIAnimationHelper::UIScaleAnimation_Open(*bg, nullptr, kScaleInSeconds, 0, 1);
@@ -74,7 +75,10 @@ void Panel_Rating::Submit() {
 
 void Panel_Rating::Close(bool rated) {
   if (rated) GlobalDataManager::Instance().isNeedRating(1);
+  // Taken out first: destroying the window ends this object.
+  std::function<void()> onClose = std::move(onClose_);
   UIManager::Instance().DestroyWindow<Panel_Rating>();
+  if (onClose) onClose();
 }
 
 }  // namespace plumora

@@ -5,6 +5,9 @@
 // every way out, so each showing starts from one star.
 //
 //   UIManager::Instance().ShowWindow<Panel_Rating>();
+//
+// A payload's action "onClose" runs once the popup is gone, however it was closed.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +24,7 @@ class Panel_Rating : public BaseWindow {
 
   static constexpr std::string_view fourStar = "Please share your thoughts with us.";
   static constexpr std::string_view fiveStar = "Like our game？";
+  static constexpr std::string_view kOnClose = "onClose";
 
   int currentStar() const { return currentStar_; }
   // Fills stars 0 to n-1 and shows the prompt for n stars.
@@ -41,6 +45,7 @@ class Panel_Rating : public BaseWindow {
   engine::Ref<engine::SceneNode> bg;
   int currentStar_ = 5;
   FeedbackLinks links_;
+  std::function<void()> onClose_;
 };
 
 }  // namespace plumora
