@@ -1,13 +1,24 @@
 #include "support/harness.h"
 
+#include <cstdlib>
+
 #include "app/boot.h"
 #include "engine/gui/camera.h"
 #include "engine/gui/input.h"
 #include "engine/gui/text.h"
+#include "engine/net/http_client.h"
+#include "support/loopback_http_server.h"
 
 namespace plumora::testing {
 
+namespace {
+constexpr const char* kRankUrlVariable = "PLUMORA_RANK_URL";
+}  // namespace
+
 GameHarness::GameHarness(HarnessOptions options) : clock_(std::make_shared<engine::FixedClock>(options.now)) {
+  if (const char* previous = std::getenv(kRankUrlVariable)) previousRankUrl_ = previous;
+  if (!options.rankUrl) refusing_ = std::make_unique<RefusingEndpoint>();
+  setenv(kRankUrlVariable, options.rankUrl ? options.rankUrl->c_str() : refusing_->Url("/rank").c_str(), 1);
   engine::Clock::Install(clock_);
   engine::EngineSetup setup;
   setup.options.headless = true;
@@ -24,10 +35,21 @@ GameHarness::GameHarness(HarnessOptions options) : clock_(std::make_shared<engin
 GameHarness::~GameHarness() {
   engine_.reset();
   engine::Clock::Install(nullptr);
+  if (previousRankUrl_) {
+    setenv(kRankUrlVariable, previousRankUrl_->c_str(), 1);
+  } else {
+    unsetenv(kRankUrlVariable);
+  }
+}
+
+void GameHarness::Step() {
+  engine_->RunFrame();
+  engine::HttpClient& http = engine::HttpClient::Current();
+  if (http.InFlight() > 0) http.Wait(std::chrono::milliseconds(2));
 }
 
 void GameHarness::RunFrames(int frames) {
-  for (int i = 0; i < frames; ++i) engine_->RunFrame();
+  for (int i = 0; i < frames; ++i) Step();
 }
 
 void GameHarness::RunSeconds(float seconds) {
@@ -38,7 +60,7 @@ bool GameHarness::RunUntil(const std::function<bool()>& done, float maxSeconds) 
   int frames = static_cast<int>(maxSeconds / engine_->Setup().fixedDelta + 0.5f);
   for (int i = 0; i < frames; ++i) {
     if (done()) return true;
-    engine_->RunFrame();
+    Step();
   }
   return done();
 }
@@ -60,22 +82,22 @@ bool GameHarness::Tap(std::string_view pathOrName) {
   if (!node || !node->ActiveInHierarchy()) return false;
   engine::Vector2 p = ScreenCenter(*node);
   engine::Input::PointerDown(0, p);
-  engine_->RunFrame();
+  Step();
   engine::Input::PointerUp(0, p);
-  engine_->RunFrame();
+  Step();
   return true;
 }
 
 void GameHarness::Drag(engine::Vector2 from, engine::Vector2 to, int frames) {
   if (frames < 1) frames = 1;
   engine::Input::PointerDown(0, from);
-  engine_->RunFrame();
+  Step();
   for (int i = 1; i <= frames; ++i) {
     engine::Input::PointerMove(0, engine::Vector2::Lerp(from, to, static_cast<float>(i) / frames));
-    engine_->RunFrame();
+    Step();
   }
   engine::Input::PointerUp(0, to);
-  engine_->RunFrame();
+  Step();
 }
 
 std::string GameHarness::ReadText(std::string_view pathOrName) const {

@@ -23,7 +23,12 @@ struct HarnessOptions {
   // Keeps the player's data in the real SQLite store of this folder instead of in memory, so a
   // second harness (or process) finds it.
   std::optional<std::string> dataDir = std::nullopt;
+  // The rank service the game talks to (PLUMORA_RANK_URL for the harness's life). Without one, a
+  // loopback port that refuses every connection, so no test ever reaches a service running here.
+  std::optional<std::string> rankUrl = std::nullopt;
 };
+
+class RefusingEndpoint;
 
 class GameHarness {
  public:
@@ -34,6 +39,8 @@ class GameHarness {
   engine::Scene& Scene() { return engine_->GetScene(); }
   engine::FixedClock& Clock() { return *clock_; }
 
+  // While HTTP requests are in flight, each frame also waits a moment for the network, as a frame
+  // of a real game would last long enough for a loopback reply.
   void RunFrames(int frames);
   void RunSeconds(float seconds);
   // Runs frames until `done` holds or `maxSeconds` of game time pass; whether it held.
@@ -52,6 +59,10 @@ class GameHarness {
   bool Screenshot(const std::string& path);
 
  private:
+  void Step();
+
+  std::unique_ptr<RefusingEndpoint> refusing_;
+  std::optional<std::string> previousRankUrl_;
   std::shared_ptr<engine::FixedClock> clock_;
   std::unique_ptr<engine::Engine> engine_;
 };

@@ -40,7 +40,9 @@ TEST(HttpClientTest, PostsTheBodyAndHeadersAndReadsTheReply) {
   };
   for (const Case& c : {Case{200, R"({"Rank":[]})", true}, Case{200, "", true}, Case{404, R"({"error":"no"})", false},
                         Case{500, "", false}}) {
-    LoopbackHttpServer server([&](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Reply{c.status, c.body}; });
+    LoopbackHttpServer server([&](const LoopbackHttpServer::Request&) {
+      return LoopbackHttpServer::Reply{c.status, c.body};
+    });
     HttpClient client;
     std::string body = "{\"UserID\":\"u\\u0E01\",\"RankID\":3}\n\0tail"s;
     HttpReply reply = Await(client, client.Post({.url = server.Url("/rank"),
@@ -66,7 +68,9 @@ TEST(HttpClientTest, PostsTheBodyAndHeadersAndReadsTheReply) {
 }
 
 TEST(HttpClientTest, RequestsInFlightTogetherEachGetTheirOwnReply) {
-  LoopbackHttpServer server([](const LoopbackHttpServer::Request& r) { return LoopbackHttpServer::Reply{200, "echo " + r.body}; });
+  LoopbackHttpServer server([](const LoopbackHttpServer::Request& r) {
+    return LoopbackHttpServer::Reply{200, "echo " + r.body};
+  });
   HttpClient client;
   std::vector<Pending<HttpReply>> replies;
   for (int i = 0; i < 4; ++i) replies.push_back(client.Post({.url = server.Url(), .body = std::to_string(i)}));
@@ -76,7 +80,8 @@ TEST(HttpClientTest, RequestsInFlightTogetherEachGetTheirOwnReply) {
 
 TEST(HttpClientTest, FailuresWithoutAResponseHaveStatusZeroAndAReason) {
   RefusingEndpoint refusing;
-  LoopbackHttpServer hanging([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Reply{.silent = true}; });
+  LoopbackHttpServer hanging(
+      [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Reply{.silent = true}; });
   struct Case {
     const char* what;
     HttpRequest request;
@@ -114,17 +119,21 @@ struct SelfSignedCertificate {
   std::string cert = (dir.path / "cert.pem").string();
   std::string key = (dir.path / "key.pem").string();
   SelfSignedCertificate() {
-    std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
-                          "-addext subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" + cert +
-                          "' >/dev/null 2>&1";
+    std::string command =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        key + "' -out '" + cert + "' >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
   }
 };
 
 TEST(HttpClientTest, TlsPeersAreVerifiedAndAnExtraCaFileIsTrusted) {
   SelfSignedCertificate certificate;
-  LoopbackHttpServer server([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Reply{200, "secure"}; },
-                            LoopbackHttpServer::Tls{certificate.cert, certificate.key});
+  LoopbackHttpServer server(
+      [](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::Reply{200, "secure"};
+      },
+      LoopbackHttpServer::Tls{certificate.cert, certificate.key});
   HttpClient client;
 
   HttpReply untrusted = Await(client, client.Post({.url = server.Url("/rank"), .body = "{}"}));
@@ -132,7 +141,8 @@ TEST(HttpClientTest, TlsPeersAreVerifiedAndAnExtraCaFileIsTrusted) {
   EXPECT_EQ(untrusted.status, 0);
   EXPECT_TRUE(server.Received().empty()) << "nothing is sent to a peer that failed verification";
 
-  HttpReply trusted = Await(client, client.Post({.url = server.Url("/rank"), .body = "{}", .caFile = certificate.cert}));
+  HttpReply trusted =
+      Await(client, client.Post({.url = server.Url("/rank"), .body = "{}", .caFile = certificate.cert}));
   EXPECT_TRUE(trusted.Succeeded()) << trusted.error;
   EXPECT_EQ(trusted.body, "secure");
 }
