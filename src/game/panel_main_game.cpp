@@ -178,11 +178,9 @@ void Panel_MainGame::ResumeSavedGame() {
   if (isChallenge) {
     PlayerSave_LevelManager& levels = PlayerSave_LevelManager::Instance();
     if (levels.data().fruitDatas.empty()) return NewBoard();
-    // A copy: clearing the saved board below must not pull the pieces from under the rebuild.
-    PlayerSave_LevelData saved = levels.data();
-    ResumeBoard(saved);
-    levels.CleanChallengeLevelData();
-    return;
+    // The saved board stays until this game is saved again or ends: a crash or a kill in between
+    // must not lose the whole game.
+    return ResumeBoard(levels.data());
   }
   PlayerSave_CheckPointManager& checkPoints = PlayerSave_CheckPointManager::Instance();
   const PlayerSave_CheckPointData* found = checkPoints.SavedGameOf(global.curCheckPoint);

@@ -45,7 +45,7 @@ class Panel_MainGame : public BaseWindow {
   float loseTipOffset = 100;
   bool isChallenge = false;
 
-  // A new game, or the saved board resumed (and its saved copy cleared).
+  // A new game, or the saved board resumed (its saved copy kept until this game is saved or ends).
   virtual void RestartGame();
   // Stores the board for a later continue; a lost game clears the stored board instead.
   virtual void Save();

@@ -73,7 +73,9 @@ std::optional<std::string> GlobalDataManager::UserName() {
 void GlobalDataManager::UserName(std::string_view value) { PlayerPrefs::SetString("UserName", value); }
 
 std::string GlobalDataManager::UserID() {
-  if (PlayerPrefs::HasKey("UserID")) return PlayerPrefs::GetString("UserID");
+  // An empty id, or one that is no text, names no player: a new one takes its place (the other
+  // is kept aside by the store).
+  if (std::string id = PlayerPrefs::GetString("UserID"); !id.empty()) return id;
   std::optional<std::string> id = engine::NewGuid();
   if (!id) return {};
   PlayerPrefs::SetString("UserID", *id);

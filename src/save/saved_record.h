@@ -6,7 +6,8 @@
 // A text that cannot be read (not JSON, or a member of the wrong kind) loads as the defaults, as
 // an absent key does, but is first copied to "<key>.corrupt" so the player's data is never thrown
 // away; if that key already holds another unreadable text, the next free "<key>.corrupt.2",
-// "<key>.corrupt.3", ... is used. The main key is left as it is until the record's next save.
+// "<key>.corrupt.3", ... is used. The main key is left as it is until the record's next save. A
+// record stored as a number instead of a text is kept aside the same way (by PlayerPrefs).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,8 +18,6 @@
 
 namespace plumora {
 
-// The backup key for the n-th unreadable text of `key` (n from 1).
-std::string CorruptRecordKey(std::string_view key, int n);
 // Copies `text` aside (unless an identical copy is there already) and logs why it was unreadable.
 void KeepUnreadableRecord(std::string_view key, const std::string& text, std::string_view error);
 

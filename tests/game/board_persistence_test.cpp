@@ -1,6 +1,6 @@
 // A game left midway comes back: the board saved when the game goes to the background or home,
-// and restored by the next game. The last test kills a real process that has played and been
-// sent to the background, and continues its board in a new one.
+// and restored by the next game. The last tests kill real processes, one that has played and been
+// sent to the background, one that has just continued, and continue the board in a new one.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -70,6 +70,11 @@ TEST_F(BoardPersistenceTest, GoingToTheBackgroundSavesTheBoardAndTheNextGameResu
   EXPECT_EQ(LevelManger::Instance().gameStartTime, started);
   EXPECT_EQ(game->HeldWatermelon()->cur_level(), held);
   EXPECT_EQ(game->NextLevel(), next);
+  // Kept until the resumed game is saved again or ends: a crash right now must not lose it.
+  EXPECT_EQ(SavedBoard().fruitDatas.size(), 4u);
+  ASSERT_TRUE(TapPart("btn_pause"));
+  harness.RunSeconds(0.5f);
+  ASSERT_TRUE(TapPart("btn_restart"));
   EXPECT_TRUE(SavedBoard().fruitDatas.empty()) << "a restored board is not restored twice";
 }
 
@@ -170,6 +175,20 @@ Panel_MainGame* WaitForGame(GameHarness& harness) {
   return GlobalDataManager::Instance().mainGame.Get();
 }
 
+// Writes `json` to `dir/name` in one step, so the parent never reads half of it.
+void Publish(const fs::path& dir, const std::string& name, const nlohmann::json& json) {
+  std::ofstream(dir / (name + ".part")) << json.dump();
+  fs::rename(dir / (name + ".part"), dir / name);
+}
+
+// Still running, as a game in the background is, until the system kills it.
+[[noreturn]] void WaitToBeKilled(GameHarness& harness) {
+  while (true) {
+    harness.RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 TEST(BoardKillChild, PlaysThenGoesToTheBackgroundAndWaitsToBeKilled) {
   const char* dir = std::getenv(kChildDir);
   if (!dir) GTEST_SKIP() << "the child half of BoardKillTest";
@@ -188,40 +207,50 @@ TEST(BoardKillChild, PlaysThenGoesToTheBackgroundAndWaitsToBeKilled) {
   }
   harness->RunSeconds(1);
   harness->Engine().SendApplicationPause(true);
-  nlohmann::json board = BoardOf(*game);
-  std::ofstream(fs::path(dir) / "board.json.part") << board.dump();
-  fs::rename(fs::path(dir) / "board.json.part", fs::path(dir) / "board.json");
-  // Still running, as a game in the background is, until the system kills it.
-  while (true) {
-    harness->RunFrames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  Publish(dir, "board.json", BoardOf(*game));
+  WaitToBeKilled(*harness);
 }
 
-TEST(BoardKillTest, AKilledGameContinuesWithItsBoard) {
-  TempDir dir;
-  std::string filter = "--gtest_filter=BoardKillChild.*";
+TEST(BoardKillChild, ContinuesThenWaitsToBeKilled) {
+  const char* dir = std::getenv(kChildDir);
+  if (!dir) GTEST_SKIP() << "the child half of BoardKillTest";
+  auto harness = BootOver(dir, HarnessOptions{}.now);
+  ASSERT_TRUE(harness->Tap("btn_Continue"));
+  Panel_MainGame* game = WaitForGame(*harness);
+  ASSERT_TRUE(game);
+  harness->RunSeconds(1);  // the resumed game runs for a while, and is never saved
+  Publish(dir, "continued.json", BoardOf(*game));
+  WaitToBeKilled(*harness);
+}
+
+// Runs one child half over `dir` and kills it with SIGKILL as soon as it has published `file`.
+nlohmann::json RunChildUntilKilled(const std::string& test, const fs::path& dir, const std::string& file) {
+  std::string filter = "--gtest_filter=BoardKillChild." + test;
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  env.push_back(std::string(kChildDir) + "=" + dir.path.string());
+  env.push_back(std::string(kChildDir) + "=" + dir.string());
   std::vector<char*> envp, argv;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   std::string exe = fs::read_symlink("/proc/self/exe").string();
   argv = {exe.data(), filter.data(), nullptr};
   pid_t child = 0;
-  ASSERT_EQ(posix_spawn(&child, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+  EXPECT_EQ(posix_spawn(&child, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+  if (!child) return {};
 
-  fs::path boardFile = dir.path / "board.json";
-  for (int i = 0; i < 600 && !fs::exists(boardFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  fs::path published = dir / file;
+  for (int i = 0; i < 600 && !fs::exists(published); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
-  ASSERT_TRUE(fs::exists(boardFile)) << "the child never got to the background";
-  nlohmann::json expected = nlohmann::json::parse(std::ifstream(boardFile));
-  ASSERT_GE(expected["pieces"].size(), 5u);
+  EXPECT_TRUE(fs::exists(published)) << test << " never got there";
+  if (!fs::exists(published)) return {};
+  return nlohmann::json::parse(std::ifstream(published));
+}
 
-  auto harness = BootOver(dir.path, HarnessOptions{}.now);
+// Continues the saved game in a new process and expects the board of `expected` in it.
+void ExpectContinuedBoard(const fs::path& dir, const nlohmann::json& expected) {
+  auto harness = BootOver(dir, HarnessOptions{}.now);
   ASSERT_TRUE(harness->Find("btn_Continue")->ActiveInHierarchy());
   ASSERT_TRUE(harness->Tap("btn_Continue"));
   Panel_MainGame* game = WaitForGame(*harness);
@@ -239,6 +268,22 @@ TEST(BoardKillTest, AKilledGameContinuesWithItsBoard) {
     EXPECT_NEAR(got["pieces"][i][1].get<float>(), expected["pieces"][i][1].get<float>(), tolerance) << i;
     EXPECT_NEAR(got["pieces"][i][2].get<float>(), expected["pieces"][i][2].get<float>(), tolerance) << i;
   }
+}
+
+TEST(BoardKillTest, AKilledGameContinuesWithItsBoard) {
+  TempDir dir;
+  nlohmann::json expected = RunChildUntilKilled("PlaysThenGoesToTheBackgroundAndWaitsToBeKilled", dir.path, "board.json");
+  ASSERT_GE(expected["pieces"].size(), 5u);
+  ExpectContinuedBoard(dir.path, expected);
+}
+
+TEST(BoardKillTest, AGameKilledRightAfterContinueContinuesAgain) {
+  TempDir dir;
+  nlohmann::json expected = RunChildUntilKilled("PlaysThenGoesToTheBackgroundAndWaitsToBeKilled", dir.path, "board.json");
+  ASSERT_GE(expected["pieces"].size(), 5u);
+  nlohmann::json continued = RunChildUntilKilled("ContinuesThenWaitsToBeKilled", dir.path, "continued.json");
+  ASSERT_EQ(continued["pieces"].size(), expected["pieces"].size()) << "the first continue rebuilt the board";
+  ExpectContinuedBoard(dir.path, expected);
 }
 
 }  // namespace

@@ -53,6 +53,25 @@ TEST_F(SavedRecordTest, UnreadableTextIsKeptAsideAndDefaultsTakeItsPlace) {
   }
 }
 
+TEST_F(SavedRecordTest, ARecordStoredAsANumberIsKeptAsideAndSurvivesTheNextSave) {
+  const engine::PrefValue numbers[] = {5, 2.5f};
+  for (const engine::PrefValue& number : numbers) {
+    PlayerPrefs::DeleteAll();
+    if (const int* i = std::get_if<int>(&number)) PlayerPrefs::SetInt("playerSave_LevelData", *i);
+    else PlayerPrefs::SetFloat("playerSave_LevelData", std::get<float>(number));
+    Restart();
+    engine::LogCapture log;
+    EXPECT_EQ(PlayerSave_LevelManager::Instance().data().lastScore, 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "playerSave_LevelData.corrupt"));
+    PlayerSave_LevelManager::Instance().SaveChallengeLevelData(9, 1, 2, {FruitData{}}, {}, 0);
+    Restart();
+    EXPECT_EQ(PlayerSave_LevelManager::Instance().data().lastScore, 9);
+    if (const int* i = std::get_if<int>(&number)) EXPECT_EQ(PlayerPrefs::GetInt("playerSave_LevelData.corrupt"), *i);
+    else EXPECT_EQ(PlayerPrefs::GetFloat("playerSave_LevelData.corrupt"), std::get<float>(number));
+    EXPECT_FALSE(PlayerPrefs::HasKey("playerSave_LevelData.corrupt.2"));
+  }
+}
+
 TEST_F(SavedRecordTest, EachDifferentUnreadableTextGetsItsOwnBackup) {
   auto startWith = [&](const char* text) {
     PlayerPrefs::SetString("settingInfo", text);

@@ -130,6 +130,8 @@ void Engine::RunFrame() {
   scene_.RunLateUpdate();
   Resources::PollAsync();
   http_.Poll();
+  // Changes a locked store could not take go out as soon as the other program lets go.
+  PlayerPrefs::Save();
   // A headless frame shows nothing, so only the layout a screen would get is kept up; screenshots
   // draw the scene themselves. Walking the draw list would cost more than the rest of the frame.
   if (setup_.options.headless)

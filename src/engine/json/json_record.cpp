@@ -1,7 +1,5 @@
 #include "engine/json/json_record.h"
 
-#include <cmath>
-
 namespace engine {
 
 std::optional<JsonTree> ParseJsonTree(std::string_view text, std::string& error) {
@@ -35,14 +33,14 @@ bool JsonCodec<float>::Read(const JsonTree& j, float& out, JsonReadError& error)
     out = static_cast<float>(j.get<std::int64_t>());
     return true;
   }
-  // The writer's spelling of the values JSON has no number for.
+  // The writer spells the values JSON has no number for as texts; no saved field can hold one
+  // (a piece at NaN or infinity is no piece), so they make the text unreadable.
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
-    if (s == "NaN") out = std::nanf("");
-    else if (s == "Infinity") out = INFINITY;
-    else if (s == "-Infinity") out = -INFINITY;
-    else return JsonKindError(j, "a number", error);
-    return true;
+    if (s == "NaN" || s == "Infinity" || s == "-Infinity") {
+      error.problem = "expected a finite number, found " + s;
+      return false;
+    }
   }
   return JsonKindError(j, "a number", error);
 }

@@ -5,8 +5,8 @@
 // - a float is the shortest text that reads back as the same 32-bit value, with ".0" appended when
 //   it has neither "." nor "E" (2 -> "2.0"); plain notation while the decimal point stays within
 //   9 digits of the first digit (and from 0.0001 up), otherwise "1E+09" / "1.5E-05" style;
-//   NaN and the infinities, which JSON has no number for, are the strings "NaN", "Infinity",
-//   "-Infinity";
+//   NaN and the infinities, which JSON has no number for, are written as the strings "NaN",
+//   "Infinity", "-Infinity" and refused by the reader;
 // - a date is "MM/dd/yyyy HH:mm:ss" in UTC, no zone written;
 // - strings escape only what JSON requires (quote, backslash, control characters); other text,
 //   Chinese names included, is written as UTF-8. Bytes that are not UTF-8 become U+FFFD so the

@@ -11,6 +11,11 @@ namespace engine {
 
 using PrefValue = std::variant<int, float, std::string>;
 
+// The key under which the n-th value of `key` that could not be read is kept (n from 1):
+// "<key>.corrupt", then "<key>.corrupt.2", "<key>.corrupt.3", ... Player data is never thrown
+// away, and a later unreadable value must not overwrite an earlier one.
+std::string CorruptKey(std::string_view key, int n);
+
 class KeyValueStore {
  public:
   virtual ~KeyValueStore() = default;
@@ -22,6 +27,9 @@ class KeyValueStore {
   virtual bool Set(std::string_view key, PrefValue value) = 0;
   virtual bool Delete(std::string_view key) = 0;
   virtual bool DeleteAll() = 0;
+  // Makes durable what an earlier change could not (a file locked by another program); true when
+  // nothing is left to write.
+  virtual bool Flush() { return true; }
 };
 
 }  // namespace engine

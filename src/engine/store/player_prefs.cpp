@@ -12,10 +12,22 @@ std::unique_ptr<KeyValueStore>& Installed() {
   return store;
 }
 
+const char* TypeName(const PrefValue& value) {
+  return std::holds_alternative<int>(value) ? "an int" : std::holds_alternative<float>(value) ? "a float" : "a text";
+}
+
 template <typename T>
 T Read(std::string_view key, T defaultValue) {
   std::optional<PrefValue> value = Installed()->Get(key);
-  if (!value || !std::holds_alternative<T>(*value)) return defaultValue;
+  if (!value) return defaultValue;
+  if (!std::holds_alternative<T>(*value)) {
+    // Getters run every frame: say it once, when the value is first kept.
+    PlayerPrefs::KeptAside kept = PlayerPrefs::KeepAside(key, *value);
+    if (kept.isNew)
+      Log::Warning("Player data: '{}' holds {} where {} was asked for; kept under '{}', reading the default", key,
+                   TypeName(*value), TypeName(PrefValue(T{})), kept.key);
+    return defaultValue;
+  }
   return std::get<T>(std::move(*value));
 }
 
@@ -39,9 +51,22 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 
 bool PlayerPrefs::HasKey(std::string_view key) { return Installed()->Has(key); }
 
+PlayerPrefs::KeptAside PlayerPrefs::KeepAside(std::string_view key, const PrefValue& value) {
+  for (int n = 1;; ++n) {
+    std::string backup = CorruptKey(key, n);
+    if (!Installed()->Has(backup)) {
+      Installed()->Set(backup, value);
+      return {std::move(backup), true};
+    }
+    if (Installed()->Get(backup) == value) return {std::move(backup), false};
+  }
+}
+
 void PlayerPrefs::DeleteKey(std::string_view key) { Installed()->Delete(key); }
 
 void PlayerPrefs::DeleteAll() { Installed()->DeleteAll(); }
+
+bool PlayerPrefs::Save() { return Installed()->Flush(); }
 
 void PlayerPrefs::Install(std::unique_ptr<KeyValueStore> store) {
   Installed() = store ? std::move(store) : std::make_unique<MemoryStore>();

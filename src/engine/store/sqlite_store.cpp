@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -15,6 +16,14 @@ namespace {
 
 // How a value's type is kept in the `type` column. The numbers are on players' disks: never reuse.
 enum class StoredType : int { Int = 0, Float = 1, String = 2 };
+
+// The open may wait for a second copy of the game at start-up; a write during play may not hold a
+// frame up, and a retry from the frame loop does not wait at all. Closing waits again, as the last
+// chance for what is still pending.
+constexpr int kOpenLockWaitMs = 2000;
+constexpr int kWriteLockWaitMs = 5;
+constexpr int kRetryLockWaitMs = 0;
+constexpr int kCloseLockWaitMs = 2000;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs ("
@@ -129,7 +138,7 @@ bool OpenConnection(const std::filesystem::path& path, Connection& connection, s
   }
   sqlite3_extended_result_codes(connection.db, 1);
   // A second copy of the game writing at the same moment waits for its turn instead of failing.
-  sqlite3_busy_timeout(connection.db, 2000);
+  sqlite3_busy_timeout(connection.db, kOpenLockWaitMs);
 
   if (!IsHealthy(connection.db, error)) return false;
   if (sqlite3_db_readonly(connection.db, "main") == 1) {
@@ -152,6 +161,27 @@ bool OpenConnection(const std::filesystem::path& path, Connection& connection, s
   return Exec(connection.db, "PRAGMA synchronous=NORMAL", error) && Exec(connection.db, kSchema, error);
 }
 
+// The value of a row as its type column says, or nothing with the reason it cannot be read.
+std::optional<PrefValue> DecodeRow(sqlite3_stmt* row, std::string& problem) {
+  const sqlite3_int64 type = sqlite3_column_int64(row, 1);
+  const int kind = sqlite3_column_type(row, 2);
+  if (type == static_cast<int>(StoredType::Int) && kind == SQLITE_INTEGER) {
+    const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+      return static_cast<int>(value);
+    problem = fmt::format("the whole number {} does not fit 32 bits", value);
+    return std::nullopt;
+  }
+  if (type == static_cast<int>(StoredType::Float) && (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER))
+    return static_cast<float>(sqlite3_column_double(row, 2));
+  if (type == static_cast<int>(StoredType::String) && (kind == SQLITE_TEXT || kind == SQLITE_BLOB))
+    return ColumnBytes(row, 2);
+  static constexpr const char* kKinds[] = {"", "a whole number", "a real number", "a text", "bytes", "null"};
+  problem = type < 0 || type > 2 ? fmt::format("unknown type {}", type)
+                                 : fmt::format("type {} holding {}", type, kKinds[kind]);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path, std::string& error) {
@@ -169,6 +199,9 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
 }
 
 SqliteStore::~SqliteStore() {
+  if (!Flush(kCloseLockWaitMs))
+    Log::Error("Player data: {} change(s) could not be saved to {} before closing", PendingCount(), path_.string());
+  sqlite3_finalize(rename_);
   sqlite3_finalize(upsert_);
   sqlite3_finalize(delete_);
   sqlite3_finalize(deleteAll_);
@@ -184,7 +217,8 @@ bool SqliteStore::Prepare(std::string& error) {
   return prepare("INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
                  " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
                  &upsert_) &&
-         prepare("DELETE FROM prefs WHERE key = ?1", &delete_) && prepare("DELETE FROM prefs", &deleteAll_);
+         prepare("DELETE FROM prefs WHERE key = ?1", &delete_) && prepare("DELETE FROM prefs", &deleteAll_) &&
+         prepare("UPDATE prefs SET key = ?2 WHERE key = ?1", &rename_);
 }
 
 bool SqliteStore::Load(std::string& error) {
@@ -194,13 +228,14 @@ bool SqliteStore::Load(std::string& error) {
     rc = sqlite3_step(select);
     if (rc != SQLITE_ROW) break;
     std::string key = ColumnBytes(select, 0);
-    switch (static_cast<StoredType>(sqlite3_column_int(select, 1))) {
-      case StoredType::Int: cache_.Set(key, sqlite3_column_int(select, 2)); break;
-      case StoredType::Float: cache_.Set(key, static_cast<float>(sqlite3_column_double(select, 2))); break;
-      case StoredType::String: cache_.Set(key, ColumnBytes(select, 2)); break;
-      default:
-        // Written by a newer version of the game: leave the row alone, read it as absent.
-        Log::Warning("Player data: '{}' has unknown type {}; ignored", key, sqlite3_column_int(select, 1));
+    std::string problem;
+    if (std::optional<PrefValue> value = DecodeRow(select, problem)) {
+      cache_.Set(key, std::move(*value));
+    } else {
+      // Written by a newer version of the game, or by hand: not ours to change.
+      Log::Warning("Player data: '{}' cannot be read ({}); left as it is and kept aside before the key is written",
+                   key, problem);
+      unreadable_.insert(std::move(key));
     }
   }
   if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
@@ -210,42 +245,93 @@ bool SqliteStore::Load(std::string& error) {
 
 std::optional<PrefValue> SqliteStore::Get(std::string_view key) const { return cache_.Get(key); }
 
-bool SqliteStore::Has(std::string_view key) const { return cache_.Has(key); }
+bool SqliteStore::Has(std::string_view key) const { return cache_.Has(key) || unreadable_.contains(key); }
 
 bool SqliteStore::Set(std::string_view key, PrefValue value) {
-  BindText(upsert_, 1, key);
-  if (const int* i = std::get_if<int>(&value)) {
-    sqlite3_bind_int(upsert_, 2, static_cast<int>(StoredType::Int));
-    sqlite3_bind_int(upsert_, 3, *i);
-  } else if (const float* f = std::get_if<float>(&value)) {
-    sqlite3_bind_int(upsert_, 2, static_cast<int>(StoredType::Float));
-    sqlite3_bind_double(upsert_, 3, *f);
-  } else {
-    sqlite3_bind_int(upsert_, 2, static_cast<int>(StoredType::String));
-    BindText(upsert_, 3, std::get<std::string>(value));
-  }
-  std::string error;
-  bool saved = Run(upsert_, error);
-  if (!saved) Log::Error("Player data: could not save '{}' to {}: {}", key, path_.string(), error);
-  cache_.Set(key, std::move(value));
-  return saved;
+  cache_.Set(key, value);
+  pending_.insert_or_assign(std::string(key), std::move(value));
+  return Flush(kWriteLockWaitMs);
 }
 
 bool SqliteStore::Delete(std::string_view key) {
   cache_.Delete(key);
-  BindText(delete_, 1, key);
-  std::string error;
-  if (Run(delete_, error)) return true;
-  Log::Error("Player data: could not delete '{}' from {}: {}", key, path_.string(), error);
-  return false;
+  pending_.insert_or_assign(std::string(key), std::nullopt);
+  return Flush(kWriteLockWaitMs);
 }
 
 bool SqliteStore::DeleteAll() {
   cache_.DeleteAll();
+  unreadable_.clear();
+  pending_.clear();
+  pendingDeleteAll_ = true;
+  return Flush(kWriteLockWaitMs);
+}
+
+bool SqliteStore::Flush() { return Flush(kRetryLockWaitMs); }
+
+bool SqliteStore::Flush(int lockWaitMs) {
+  if (pending_.empty() && !pendingDeleteAll_) return true;
+  sqlite3_busy_timeout(db_, lockWaitMs);
   std::string error;
-  if (Run(deleteAll_, error)) return true;
-  Log::Error("Player data: could not clear {}: {}", path_.string(), error);
-  return false;
+  std::vector<std::pair<std::string, std::string>> renamed;
+  bool began = Exec(db_, "BEGIN IMMEDIATE", error);
+  if (!began || !WritePending(renamed, error) || !Exec(db_, "COMMIT", error)) {
+    std::string ignored;
+    if (began) Exec(db_, "ROLLBACK", ignored);
+    if (!writeFailing_)
+      Log::Error("Player data: {} change(s) wait to be saved to {} ({}); trying again", PendingCount(), path_.string(),
+                 error);
+    writeFailing_ = true;
+    return false;
+  }
+  for (auto& [from, to] : renamed) {
+    Log::Warning("Player data: the unreadable '{}' is kept as '{}'", from, to);
+    unreadable_.erase(from);
+    unreadable_.insert(std::move(to));
+  }
+  if (writeFailing_) Log::Info("Player data: the changes that waited are saved to {}", path_.string());
+  writeFailing_ = false;
+  pending_.clear();
+  pendingDeleteAll_ = false;
+  return true;
+}
+
+bool SqliteStore::WritePending(std::vector<std::pair<std::string, std::string>>& renamed, std::string& error) {
+  if (pendingDeleteAll_ && !Run(deleteAll_, error)) return false;
+  for (const auto& [key, value] : pending_) {
+    if (unreadable_.contains(key)) {
+      std::string aside = FreeCorruptKey(key);
+      BindText(rename_, 1, key);
+      BindText(rename_, 2, aside);
+      if (!Run(rename_, error)) return false;
+      renamed.emplace_back(key, std::move(aside));
+    }
+    if (!value) {
+      BindText(delete_, 1, key);
+      if (!Run(delete_, error)) return false;
+      continue;
+    }
+    BindText(upsert_, 1, key);
+    if (const int* i = std::get_if<int>(&*value)) {
+      sqlite3_bind_int(upsert_, 2, static_cast<int>(StoredType::Int));
+      sqlite3_bind_int(upsert_, 3, *i);
+    } else if (const float* f = std::get_if<float>(&*value)) {
+      sqlite3_bind_int(upsert_, 2, static_cast<int>(StoredType::Float));
+      sqlite3_bind_double(upsert_, 3, *f);
+    } else {
+      sqlite3_bind_int(upsert_, 2, static_cast<int>(StoredType::String));
+      BindText(upsert_, 3, std::get<std::string>(*value));
+    }
+    if (!Run(upsert_, error)) return false;
+  }
+  return true;
+}
+
+std::string SqliteStore::FreeCorruptKey(std::string_view key) const {
+  for (int n = 1;; ++n) {
+    std::string aside = CorruptKey(key, n);
+    if (!Has(aside) && !pending_.contains(aside)) return aside;
+  }
 }
 
 bool SqliteStore::Run(sqlite3_stmt* statement, std::string& error) {

@@ -73,11 +73,15 @@ TEST(JsonFloatTest, ShortestTextOfTheFloatWithTheGamesNotation) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatJsonFloat(c.value), c.text) << c.text;
-    // And every spelling reads back as the very same 32 bits.
+    // And every finite spelling reads back as the very same 32 bits; the others are refused.
     JsonReadResult<std::vector<float>> back = FromJson<std::vector<float>>("[" + FormatJsonFloat(c.value) + "]");
+    if (!std::isfinite(c.value)) {
+      EXPECT_FALSE(back.value) << c.text;
+      EXPECT_NE(back.error.find("expected a finite number"), std::string::npos) << back.error;
+      continue;
+    }
     ASSERT_TRUE(back.value) << back.error;
-    if (std::isnan(c.value)) EXPECT_TRUE(std::isnan(back.value->at(0)));
-    else EXPECT_EQ(std::bit_cast<uint32_t>(back.value->at(0)), std::bit_cast<uint32_t>(c.value)) << c.text;
+    EXPECT_EQ(std::bit_cast<uint32_t>(back.value->at(0)), std::bit_cast<uint32_t>(c.value)) << c.text;
   }
 }
 
@@ -200,6 +204,8 @@ TEST(JsonRecordTest, WrongShapesAreUnreadableWithThePathOfTheMember) {
       {R"({"count":null})", "$.count: expected a whole number, found null"},
       {R"({"flag":1})", "$.flag: expected true or false, found number"},
       {R"({"ratio":"fast"})", "$.ratio: expected a number, found string"},
+      {R"({"ratio":"NaN"})", "$.ratio: expected a finite number, found NaN"},
+      {R"({"pieces":[{"x":"-Infinity"}]})", "$.pieces[0].x: expected a finite number, found -Infinity"},
       {R"({"name":5})", "$.name: expected a text, found number"},
       {R"({"slot":"BG"})", "$.slot: expected a whole number, found string"},
       {R"({"when":"2020-01-01T00:00:00"})", "$.when: expected a date MM/dd/yyyy HH:mm:ss, found \"2020-01-01T00:00:00\""},

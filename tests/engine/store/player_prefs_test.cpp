@@ -81,6 +81,19 @@ TYPED_TEST(PlayerPrefsTest, MissingKeyOrOtherTypeGivesTheDefault) {
   EXPECT_EQ(PlayerPrefs::GetString("missing"), "");
   EXPECT_FALSE(PlayerPrefs::HasKey("missing"));
   EXPECT_TRUE(PlayerPrefs::HasKey("text"));
+
+  // What could not be read is kept aside with its own type, once however often it is read, and
+  // the original stays until the key is set again.
+  EXPECT_EQ(PlayerPrefs::GetInt("int.corrupt", -1), 3);
+  EXPECT_EQ(PlayerPrefs::GetFloat("float.corrupt", -1), 2.5f);
+  EXPECT_EQ(PlayerPrefs::GetString("text.corrupt"), "4");
+  EXPECT_FALSE(PlayerPrefs::HasKey("int.corrupt.2"));
+  EXPECT_EQ(PlayerPrefs::GetInt("int"), 3);
+  // Another unreadable value of the same key does not replace the first copy.
+  PlayerPrefs::SetString("int", "three");
+  EXPECT_EQ(PlayerPrefs::GetInt("int", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetInt("int.corrupt", -1), 3);
+  EXPECT_EQ(PlayerPrefs::GetString("int.corrupt.2"), "three");
 }
 
 TYPED_TEST(PlayerPrefsTest, ChineseKeyAndMegabyteTextRoundTrip) {

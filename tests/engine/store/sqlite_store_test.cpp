@@ -3,15 +3,19 @@
 #include "engine/store/sqlite_store.h"
 
 #include <gtest/gtest.h>
+#include <fmt/format.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "engine/app/log.h"
 #include "engine/store/player_prefs.h"
+#include "support/harness.h"
 #include "support/temp_dir.h"
 
 namespace engine {
@@ -125,6 +129,148 @@ TEST_F(SqliteStoreTest, FileThatIsNoDatabaseIsKeptAsideAndAFreshStoreStarts) {
   EXPECT_EQ(ReadAll(aside[0]), "these are not the bytes of a database, but they are the player's");
   EXPECT_EQ(aside[1], aside[0].string() + "-wal");
   EXPECT_EQ(ReadAll(aside[1]), "stale journal");
+}
+
+// A row as a raw SQL connection sees it: type column, value, and the value's storage class.
+struct Row {
+  sqlite3_int64 type;
+  std::string value;
+  int kind;
+};
+
+std::optional<Row> RawRow(const fs::path& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* select = nullptr;
+  sqlite3_prepare_v2(db, "SELECT type, CAST(value AS TEXT), typeof(value) FROM prefs WHERE key = ?1", -1, &select,
+                     nullptr);
+  sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+  std::optional<Row> row;
+  if (sqlite3_step(select) == SQLITE_ROW) {
+    const char* value = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+    const std::string kind = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+    row = Row{sqlite3_column_int64(select, 0), value ? value : "",
+              kind == "integer" ? SQLITE_INTEGER : kind == "real" ? SQLITE_FLOAT : kind == "text" ? SQLITE_TEXT : 0};
+  }
+  sqlite3_finalize(select);
+  sqlite3_close_v2(db);
+  return row;
+}
+
+void RawExec(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  char* message = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+  sqlite3_free(message);
+  sqlite3_close_v2(db);
+}
+
+TEST_F(SqliteStoreTest, RowsThatCannotBeReadAreNeitherTruncatedNorOverwritten) {
+  const struct {
+    const char* key;
+    const char* row;  // type, value as SQL
+    sqlite3_int64 type;
+    const char* value;
+    int kind;
+    const char* problem;
+  } cases[] = {
+      {"HighestScore", "0, 4294967297", 0, "4294967297", SQLITE_INTEGER, "4294967297 does not fit 32 bits"},
+      {"lastScore", "0, -2147483649", 0, "-2147483649", SQLITE_INTEGER, "does not fit 32 bits"},
+      // A type beyond 32 bits is no type of ours, not type 0.
+      {"PassCP", "4294967296, 5", 4294967296, "5", SQLITE_INTEGER, "unknown type 4294967296"},
+      {"playerSave_LevelData", R"(0, '{"lastScore":5}')", 0, R"({"lastScore":5})", SQLITE_TEXT, "type 0 holding a text"},
+      {"volume", "1, 'loud'", 1, "loud", SQLITE_TEXT, "type 1 holding a text"},
+      {"UserName", "2, 7", 2, "7", SQLITE_INTEGER, "type 2 holding a whole number"},
+      {"future", "7, 'x'", 7, "x", SQLITE_TEXT, "unknown type 7"},
+  };
+  Open().reset();
+  for (const auto& c : cases)
+    RawExec(file_, fmt::format("INSERT INTO prefs (key, type, value) VALUES ('{}', {})", c.key, c.row));
+  RawExec(file_, "INSERT INTO prefs (key, type, value) VALUES ('future.corrupt', 2, 'an older copy')");
+
+  LogCapture log;
+  {
+    auto store = Open();
+    for (const auto& c : cases) {
+      EXPECT_FALSE(store->Get(c.key)) << c.key;
+      EXPECT_TRUE(store->Has(c.key)) << c.key;
+      EXPECT_TRUE(log.Contains(LogLevel::Warning, c.problem)) << c.key;
+      EXPECT_TRUE(store->Set(c.key, std::string("new"))) << c.key;
+    }
+  }
+  for (const auto& c : cases) {
+    const std::string aside = std::string(c.key) == "future" ? "future.corrupt.2" : std::string(c.key) + ".corrupt";
+    std::optional<Row> kept = RawRow(file_, aside);
+    ASSERT_TRUE(kept) << c.key;
+    EXPECT_EQ(kept->type, c.type) << c.key;
+    EXPECT_EQ(kept->value, c.value) << c.key;
+    EXPECT_EQ(kept->kind, c.kind) << c.key;
+    EXPECT_EQ(RawRow(file_, c.key)->value, "new") << c.key;
+  }
+  EXPECT_EQ(RawRow(file_, "future.corrupt")->value, "an older copy");
+
+  // Kept aside once: the copies are not moved again at the next start.
+  auto store = Open();
+  EXPECT_FALSE(store->Has("HighestScore.corrupt.corrupt"));
+  EXPECT_TRUE(store->Has("HighestScore.corrupt"));
+}
+
+// A second program holding the file's write lock, as a backup tool or a second copy of the game does.
+class WriteLock {
+ public:
+  explicit WriteLock(const fs::path& file) {
+    sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  void Exec(const char* sql) { EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+  ~WriteLock() {
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+TEST_F(SqliteStoreTest, ALockedFileHoldsNoWriteUpAndLosesNone) {
+  auto store = Open();
+  ASSERT_TRUE(store->Set("gone", 1));
+  LogCapture log;
+  {
+    WriteLock lock(file_);
+    lock.Exec("INSERT INTO prefs (key, type, value) VALUES ('score', 0, 99)");  // older than the game's
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(store->Set("score", 1));
+    EXPECT_FALSE(store->Set("score", 2));
+    EXPECT_FALSE(store->Set("name", std::string("Ann")));
+    EXPECT_FALSE(store->Delete("gone"));
+    EXPECT_FALSE(store->Flush());
+    // Each of these used to wait two seconds for the lock and then drop the change.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds{1});
+    EXPECT_EQ(store->Get("score"), PrefValue(2));
+    EXPECT_EQ(store->PendingCount(), 3u);
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 1) << "a locked file is reported once, not at every try";
+  EXPECT_TRUE(store->Flush());
+  EXPECT_EQ(store->PendingCount(), 0u);
+  store.reset();
+  EXPECT_EQ(RawRow(file_, "score")->value, "2");
+  EXPECT_EQ(RawRow(file_, "name")->value, "Ann");
+  EXPECT_FALSE(RawRow(file_, "gone"));
+}
+
+TEST_F(SqliteStoreTest, TheFrameLoopWritesWhatWaitedOnceTheLockGoes) {
+  plumora::testing::GameHarness harness({.bootGame = false, .dataDir = dir_.path.string()});
+  {
+    WriteLock lock(file_);
+    EXPECT_FALSE(PlayerPrefs::SetInt("HighestScore", 5));
+    harness.RunFrames(3);
+    EXPECT_FALSE(RawRow(file_, "HighestScore"));
+  }
+  harness.RunFrames(1);
+  ASSERT_TRUE(RawRow(file_, "HighestScore"));
+  EXPECT_EQ(RawRow(file_, "HighestScore")->value, "5");
 }
 
 TEST_F(SqliteStoreTest, DamagedDatabaseIsLeftUntouched) {
