@@ -1,6 +1,8 @@
 #include "game/gold_shower.h"
 
+#include "engine/gui/button.h"
 #include "engine/scene/component_registry.h"
+#include "rewards/panel_gold_shop.h"
 #include "save/player_save_player_data_manager.h"
 
 namespace plumora {
@@ -11,6 +13,9 @@ void GoldShower::Awake() {
   // Bound to this label: the subscription ends when it is destroyed.
   PlayerSave_PlayerDataManager::Instance().onGoldValueChange.Subscribe(this, [this] { ShowGold(); });
   ShowGold();
+  if (engine::SceneNode* shop = Node().FindDescendant("btn_GoldShop"))
+    if (auto* button = shop->GetComponent<engine::Button>())
+      button->onClick.AddListener(this, [] { Panel_GoldShop::OpenFromCartButton(); });
 }
 
 void GoldShower::ShowGold() {

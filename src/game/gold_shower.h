@@ -1,6 +1,6 @@
 #pragma once
-// The gold label of the play field. It follows the player's gold as it changes. Its shop button
-// joins when the gold shop window exists.
+// The gold label of the play field. It follows the player's gold as it changes; its shop button
+// ("btn_GoldShop") opens the gold shop.
 #include "engine/gui/text.h"
 #include "engine/scene/component.h"
 

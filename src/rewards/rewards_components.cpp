@@ -1,5 +1,6 @@
 #include "rewards/rewards_components.h"
 
+#include "rewards/gold_shop_loader_ad.h"
 #include "rewards/reward_item_loaders.h"
 
 namespace plumora {
@@ -9,6 +10,7 @@ void RegisterRewardsComponents() {
   static const bool registered = [] {
     GetRewardsLoader::Register();
     Mul_ItemLoader::Register();
+    GoldShopLoader_AD::Register();
     return true;
   }();
   (void)registered;

@@ -2,6 +2,7 @@
 
 #include "config/tavol_config_controller.h"
 #include "save/player_save_helper.h"
+#include "save/player_save_score_manager.h"
 #include "ui/redpoint/red_point_notify.h"
 
 namespace plumora {
@@ -20,8 +21,10 @@ std::optional<ERedPointItem> ShopCounter(SkinType_Shop kind) {
 }  // namespace
 
 void PlayerSave_ActivityManager::OnInit() {
-  // A new game day means today's check-in reward has not been taken yet.
+  // A new game day means today's check-in reward has not been taken yet: at start-up, and when the
+  // day turns while the game is open.
   PlayerSaveHelper::Instance().onRefresh_Daily.Subscribe(this, [this] { dailyCheckIn_IsGetToday(false); });
+  PlayerSave_ScoreManager::Instance().onRefresh_Daily.Subscribe(this, [this] { dailyCheckIn_IsGetToday(false); });
   RefreshRedPoint();
 }
 

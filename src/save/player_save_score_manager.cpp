@@ -53,6 +53,12 @@ void PlayerSave_ScoreManager::Update() {
 void PlayerSave_ScoreManager::RefreshAndSendAction() {
   const engine::UtcTime now = engine::Clock::Current().Now();
   PlayerSave_ScoreData& d = data();
+  // A moment more than a day ahead was stored before the clock was set back; waiting for it would
+  // lock the day's allowance away, so the next boundary is counted from now.
+  if (d.nextRefeshRankTime_Daily_Personal_UTC - now > std::chrono::days{1}) {
+    d.nextRefeshRankTime_Daily_Personal_UTC = NextGameDayStart(now);
+    Save();
+  }
   if (now >= d.nextRefeshRankTime_Daily_Personal_UTC) {
     d.rankData_Daily_Personal.clear();
     d.nextRefeshRankTime_Daily_Personal_UTC = NextGameDayStart(now);

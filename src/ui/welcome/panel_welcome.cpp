@@ -7,6 +7,7 @@
 #include "engine/task/scheduler.h"
 #include "game/panel_main_game.h"
 #include "rank/panel_edit_name.h"
+#include "rewards/panel_gold_shop.h"
 #include "save/global_data_manager.h"
 #include "save/player_save_level_manager.h"
 #include "save/player_save_player_data_manager.h"
@@ -104,6 +105,8 @@ void Panel_Welcome::OnClickCollider(engine::SceneNode& go, std::span<const std::
     engine::TaskScheduler::Current().Start(StartGame(), this);
   } else if (name == "btn_Continue") {
     engine::TaskScheduler::Current().Start(StartGame(), this);
+  } else if (name == "btn_Goldshop") {
+    Panel_GoldShop::OpenFromCartButton();
   } else if (name == "btn_setting") {
     UIManager::Instance().ShowWindow<Panel_Setting>();
   }
