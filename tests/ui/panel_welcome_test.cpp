@@ -15,6 +15,7 @@
 #include "engine/store/player_prefs.h"
 #include "game/panel_main_game.h"
 #include "rank/panel_edit_name.h"
+#include "rewards/panel_gold_shop.h"
 #include "save/global_data_manager.h"
 #include "save/player_save_level_manager.h"
 #include "save/player_save_player_data_manager.h"
@@ -189,13 +190,17 @@ TEST_F(PanelWelcomeTest, StartClearsTheSavedBoardBeforeThePlayWindowOpensAndCont
   }
 }
 
-TEST_F(PanelWelcomeTest, OnlyTheSettingsButtonOfTheFeatureRowOpensAWindowSoFar) {
+TEST_F(PanelWelcomeTest, TheFeatureRowButtonsOpenTheirWindows) {
   StartUpNamed();
-  for (const char* button : {"btn_lvl", "btn_rank", "btn_Daily", "btn_Goldshop", "btn_WatermelonAltasSetting"}) {
+  // Windows still to come: the menu stays on top.
+  for (const char* button : {"btn_lvl", "btn_rank", "btn_Daily", "btn_WatermelonAltasSetting"}) {
     Press(button);
     EXPECT_EQ(UIManager::Instance().GetCurrentTopWindow(), UIManager::Instance().FindWindow(UIWindowClass::Of<Panel_Welcome>().id))
         << button;
   }
+  Press("btn_Goldshop");
+  EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_GoldShop>());
+  UIManager::Instance().HideWindow<Panel_GoldShop>(Animate::No);
   Press("btn_setting");
   EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Setting>());
   EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Welcome>());
