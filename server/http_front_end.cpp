@@ -35,7 +35,7 @@ const char* ReasonFor(int status) {
   switch (status) {
     case 400: return "bad request";
     case 404: return "no such endpoint; scores and boards are POSTed to /rank";
-    case 405: return "method not allowed";
+    case 405: return "scores and boards are POSTed";
     case 413: return "the request body is larger than 4096 bytes";
     case 414: return "the request line is too long";
     default: return status >= 500 ? "internal error" : "the request was refused";
@@ -94,6 +94,10 @@ HttpFrontEnd::HttpFrontEnd(RankService& service, std::ostream& log, std::unique_
   });
   http.Post("/rank", [this](const httplib::Request& request, httplib::Response& response) {
     Answer(response, service_.Handle(request.body, request.remote_addr));
+  });
+  http.Get("/rank", [](const httplib::Request&, httplib::Response& response) {
+    response.status = 405;
+    response.set_header("Allow", "POST");
   });
   http.Get("/health", [this](const httplib::Request&, httplib::Response& response) {
     Answer(response, service_.Health());

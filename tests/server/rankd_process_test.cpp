@@ -112,6 +112,27 @@ TEST_F(RankdProcessTest, KeygenMakesAKeyOnlyTheOwnerReadsWhosePublicHalfTheServi
       << "a block for the development key";
 }
 
+TEST_F(RankdProcessTest, ServesHttpsWithACertificateAndKey) {
+  fs::path certificate = dir_.path / "tls.crt", key = dir_.path / "tls.key";
+  std::optional<plumora::testing::CommandResult> made = plumora::testing::RunCommand(
+      {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+       "subjectAltName=IP:127.0.0.1", "-keyout", key.string(), "-out", certificate.string()});
+  ASSERT_TRUE(made && made->exitCode == 0);
+  std::vector<std::string> args = Args(SqliteStore());
+  args.insert(args.end(), {"--tls-cert", certificate.string(), "--tls-key", key.string()});
+  RankdProcess rankd(args, dir_.path / "out.txt");
+  ASSERT_TRUE(rankd.Port()) << rankd.Process().Output();
+  EXPECT_TRUE(rankd.FirstLine().starts_with("listening on https://")) << rankd.FirstLine();
+
+  httplib::SSLClient client("127.0.0.1", *rankd.Port());
+  client.set_ca_cert_path(certificate.c_str());
+  client.enable_server_certificate_verification(true);
+  auto reply = client.Post("/rank", client_.Score("id-a", "Ann", 64, "English", Now()).dump(), "application/json");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200);
+  EXPECT_EQ(Post(*rankd.Port(), {{"RankID", 5}}).status, 0) << "plain HTTP to the HTTPS port";
+}
+
 // The public key the game ships is the public half of the development key, and the development
 // shared key is the one the game's default settings send.
 TEST_F(RankdProcessTest, ShippedPublicKeyAndDefaultSharedKeyMatchTheDevelopmentService) {

@@ -134,7 +134,7 @@ RankdProcess::RankdProcess(const std::vector<std::string>& args, const fs::path&
         return command;
       }(),
                output) {
-  static const std::regex kListening(R"(listening on http://127\.0\.0\.1:(\d+))");
+  static const std::regex kListening(R"(listening on https?://127\.0\.0\.1:(\d+))");
   for (int i = 0; i < 1000 && process_.Started(); ++i) {
     std::string out = process_.Output();
     if (size_t end = out.find('\n'); end != std::string::npos) {

@@ -72,7 +72,7 @@ class RedisServer {
 class RankdProcess {
  public:
   RankdProcess(const std::vector<std::string>& args, const std::filesystem::path& output);
-  // The port from the first stdout line, once it says "listening on http://127.0.0.1:PORT".
+  // The port from the first stdout line, once it says "listening on http(s)://127.0.0.1:PORT".
   std::optional<int> Port() const { return port_; }
   std::string FirstLine() const { return firstLine_; }
   ChildProcess& Process() { return process_; }
