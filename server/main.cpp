@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  rankd::RankService service(*store, *key, *sharedKey, rankd::SystemUnixSeconds, cores);
+  rankd::RankService service(*store, *key, *sharedKey, rankd::SystemUnixSeconds, cores, options->addressLimit);
   std::optional<rankd::TlsFiles> tls;
   if (!options->tlsCertificate.empty()) tls = rankd::TlsFiles{options->tlsCertificate, options->tlsKey};
   std::unique_ptr<rankd::HttpFrontEnd> http = rankd::HttpFrontEnd::Create(service, std::cout, tls, error);

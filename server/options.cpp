@@ -13,6 +13,8 @@ struct Setting {
 
 constexpr const char* kListenFlag = "--listen";
 constexpr const char* kListenVariable = "PLUMORA_RANKD_LISTEN";
+constexpr const char* kAddressLimitFlag = "--address-limit";
+constexpr const char* kAddressLimitVariable = "PLUMORA_RANKD_ADDRESS_LIMIT";
 
 const Setting kSettings[] = {
     {"--store", "PLUMORA_RANKD_STORE", &Options::store},
@@ -39,16 +41,27 @@ bool ParseListen(const std::string& text, Options& options) {
   return true;
 }
 
+bool ParseAddressLimit(std::string_view text, Options& options) {
+  int limit = -1;
+  auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), limit);
+  if (failure != std::errc() || end != text.data() + text.size() || limit < 0) return false;
+  options.addressLimit = limit;
+  return true;
+}
+
 }  // namespace
 
 const char* const kUsage =
     "usage: plumora-rankd [--listen HOST:PORT] [--store sqlite:FILE | redis://HOST:PORT]\n"
     "                     --private-key PEM --shared-key-file FILE [--tls-cert PEM --tls-key PEM]\n"
+    "                     [--address-limit N]\n"
     "       plumora-rankd keygen DIR\n"
     "Serves the leaderboards on http(s)://HOST:PORT/rank (default 127.0.0.1:8470, port 0 picks a free\n"
     "port; the first line on stdout says where). The store defaults to sqlite:plumora-rank.sqlite.\n"
+    "--address-limit is the most requests a second from one client address (default 60; 0: no\n"
+    "limit, for a balancer in front that limits per client itself).\n"
     "Each option may be given as PLUMORA_RANKD_LISTEN, _STORE, _PRIVATE_KEY, _SHARED_KEY_FILE,\n"
-    "_TLS_CERT, _TLS_KEY instead. keygen writes DIR/private_key.pem (mode 0600) and\n"
+    "_TLS_CERT, _TLS_KEY, _ADDRESS_LIMIT instead. keygen writes DIR/private_key.pem (mode 0600) and\n"
     "DIR/public_key.xml, the file the game ships as RSAKey/public_key.xml.\n";
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args,
@@ -56,6 +69,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
   Options options;
   if (const char* listen = environment(kListenVariable); listen && *listen && !ParseListen(listen, options)) {
     error = std::string(kListenVariable) + " must be HOST:PORT";
+    return std::nullopt;
+  }
+  if (const char* limit = environment(kAddressLimitVariable); limit && *limit && !ParseAddressLimit(limit, options)) {
+    error = std::string(kAddressLimitVariable) + " must be a whole number";
     return std::nullopt;
   }
   for (const Setting& setting : kSettings) {
@@ -80,7 +97,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
     for (const Setting& candidate : kSettings) {
       if (arg == candidate.flag) setting = &candidate;
     }
-    if (!setting && arg != kListenFlag) {
+    if (!setting && arg != kListenFlag && arg != kAddressLimitFlag) {
       error = "unknown option " + arg;
       return std::nullopt;
     }
@@ -91,6 +108,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
     const std::string& value = args[++i];
     if (setting) {
       options.*setting->field = value;
+    } else if (arg == kAddressLimitFlag) {
+      if (!ParseAddressLimit(value, options)) {
+        error = "--address-limit must be a whole number, not " + value;
+        return std::nullopt;
+      }
     } else if (!ParseListen(value, options)) {
       error = "--listen must be HOST:PORT, not " + value;
       return std::nullopt;

@@ -16,6 +16,8 @@ struct Options {
   std::string sharedKeyFile;
   std::string tlsCertificate;
   std::string tlsKey;
+  // Requests a second from one client address; 0: no limit (behind a balancer that limits).
+  int addressLimit = 60;
   // `keygen DIR`: make a key pair instead of serving.
   std::optional<std::string> keygenDir;
   bool help = false;

@@ -143,13 +143,15 @@ std::int64_t SystemUnixSeconds() {
 }
 
 RankService::RankService(RankStore& store, const PrivateKey& key, std::string sharedKey, UnixClock clock,
-                         unsigned decryptThreads)
+                         unsigned decryptThreads, int requestsPerSecondPerAddress)
     : store_(store), key_(key), sharedKey_(std::move(sharedKey)), clock_(std::move(clock)),
-      decryptPool_(decryptThreads) {}
+      decryptPool_(decryptThreads) {
+  if (requestsPerSecondPerAddress > 0) addressLimiter_.emplace(requestsPerSecondPerAddress);
+}
 
 Reply RankService::Handle(std::string_view body, const std::string& clientAddress) {
   if (body.size() > Limits::kMaxBodyBytes) return Error(413, "the request body is larger than 4096 bytes");
-  if (!addressLimiter_.Allow(clientAddress, AddressLimiter::Clock::now())) {
+  if (addressLimiter_ && !addressLimiter_->Allow(clientAddress, AddressLimiter::Clock::now())) {
     return Error(429, "too many requests from this address");
   }
   try {
@@ -221,30 +223,28 @@ Reply RankService::HandleParsed(std::string_view text) {
   }
   if (block->score != score) throw Refusal{401, "the score does not match the authentication block"};
 
+  // The boards whose ranks the reply carries come first: today's, this month's, all time's, and
+  // today's of the player's country.
   Submission submission{{userId, name, country, score}, score, now, block->requestId, Limits::kRequestIdKeptSeconds,
-                        Limits::kSubmissionsPerMinute, 60, {}};
-  for (Period period : {Period::Day, Period::Month, Period::AllTime}) {
-    submission.boards.push_back(GlobalBoard(period, now));
-    submission.boards.push_back(CountryBoard(period, now, country));
-  }
-  switch (store_.Submit(submission)) {
+                        Limits::kSubmissionsPerMinute, 60, {}, 4};
+  submission.boards = {GlobalBoard(Period::Day, now),           GlobalBoard(Period::Month, now),
+                       GlobalBoard(Period::AllTime, now),       CountryBoard(Period::Day, now, country),
+                       CountryBoard(Period::Month, now, country), CountryBoard(Period::AllTime, now, country)};
+  SubmitResult submitted = store_.Submit(submission);
+  switch (submitted.outcome) {
     case SubmitOutcome::Replayed: throw Refusal{401, "this request was already received"};
     case SubmitOutcome::RateLimited: throw Refusal{429, "too many scores from this player; try again in a minute"};
     case SubmitOutcome::Accepted: break;
   }
-  auto rankOn = [&](const Board& board) {
-    std::optional<Standing> standing = store_.StandingOf(board, userId);
-    return Text(standing ? standing->rank : 0);
-  };
-  Board today = GlobalBoard(Period::Day, now);
+  if (submitted.ranks.size() != 4 || submitted.playerCounts.size() != 4) throw StoreError("ranks missing");
   Json result = {{"Username", name},
                  {"Score", Text(score)},
-                 {"RankDay", rankOn(today)},
-                 {"RankMonth", rankOn(GlobalBoard(Period::Month, now))},
-                 {"RankHis", rankOn(GlobalBoard(Period::AllTime, now))},
+                 {"RankDay", Text(submitted.ranks[0])},
+                 {"RankMonth", Text(submitted.ranks[1])},
+                 {"RankHis", Text(submitted.ranks[2])},
                  // The player's rank on today's board of their own country.
-                 {"Rankwater", rankOn(CountryBoard(Period::Day, now, country))},
-                 {"RankDay_User", Text(store_.PlayerCount(today))}};
+                 {"Rankwater", Text(submitted.ranks[3])},
+                 {"RankDay_User", Text(submitted.playerCounts[0])}};
   return {200, Json{{"Rank", result}}.dump(), "score accepted"};
 }
 

@@ -4,6 +4,7 @@
 // Tests and the fuzz target call it directly; the HTTP front end only carries bytes to it.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,7 @@ struct Limits {
   static constexpr size_t kMaxNameCodePoints = 24;
   static constexpr std::int64_t kMaxScore = 10'000'000;
   static constexpr int kSubmissionsPerMinute = 10;
-  static constexpr double kRequestsPerSecond = 60;
+  static constexpr int kRequestsPerSecondPerAddress = 60;  // the default; 0 turns the limit off
   static constexpr std::int64_t kRowsPerBoard = 50;
   // The client's clock may be off by minutes either way, and while daylight-saving time is in
   // force its timestamps run an hour ahead of Unix time.
@@ -40,7 +41,7 @@ class RankService {
   using UnixClock = std::function<std::int64_t()>;
 
   RankService(RankStore& store, const PrivateKey& key, std::string sharedKey, UnixClock clock,
-              unsigned decryptThreads);
+              unsigned decryptThreads, int requestsPerSecondPerAddress = Limits::kRequestsPerSecondPerAddress);
 
   Reply Handle(std::string_view body, const std::string& clientAddress);
   Reply Health();
@@ -53,7 +54,7 @@ class RankService {
   std::string sharedKey_;
   UnixClock clock_;
   WorkerPool decryptPool_;
-  AddressLimiter addressLimiter_{Limits::kRequestsPerSecond};
+  std::optional<AddressLimiter> addressLimiter_;
 };
 
 // The clock the service runs on outside tests.

@@ -53,9 +53,18 @@ struct Submission {
   int limitPerWindow = 0;                  // accepted submissions of one player...
   std::int64_t windowSeconds = 0;          // ...within this many seconds
   std::vector<Board> boards;               // every board the score enters
+  size_t rankedBoards = 0;                 // the first so many of them report back (below)
 };
 
 enum class SubmitOutcome { Accepted, Replayed, RateLimited };
+
+struct SubmitResult {
+  SubmitOutcome outcome = SubmitOutcome::Accepted;
+  // When accepted, for each ranked board: the player's rank after this score, and the board's
+  // number of players; taken in the same step as the score, so they agree with it.
+  std::vector<std::int64_t> ranks;
+  std::vector<std::int64_t> playerCounts;
+};
 
 // The store could not be reached or refused a command; the request fails with 503 and nothing of
 // it is kept.
@@ -71,7 +80,7 @@ class RankStore {
   // In one step: refuses an id seen within its keeping time, refuses a player over the limit,
   // else records the player (name and country as sent now) and keeps the score where it beats
   // the player's best on each board.
-  virtual SubmitOutcome Submit(const Submission& submission) = 0;
+  virtual SubmitResult Submit(const Submission& submission) = 0;
 
   // Rows `first` to `last` (1-based, inclusive) in board order, fewer at the end of the board.
   virtual std::vector<BoardRow> Rows(const Board& board, std::int64_t first, std::int64_t last) = 0;

@@ -30,22 +30,28 @@ constexpr std::int64_t kMonthBoardSeconds = 40 * 86400;
 constexpr const char* kPrefix = "plumora:";
 
 // KEYS: request id, player's submission log, player hash, the boards.
-// ARGV: keep-id seconds, now, limit, window, sort key, user id, name, country, score, then one
-//       expiry per board (0: none).
+// ARGV: keep-id seconds, now, limit, window, sort key, user id, name, country, score, number of
+//       ranked boards, then one expiry per board (0: none).
+// Returns {0} replayed, {1} over the limit, or {2, rank, count, rank, count, ...}.
 constexpr const char* kSubmitScript = R"lua(
-if not redis.call('SET', KEYS[1], '1', 'NX', 'EX', ARGV[1]) then return 0 end
+if not redis.call('SET', KEYS[1], '1', 'NX', 'EX', ARGV[1]) then return {0} end
 local now = tonumber(ARGV[2])
 redis.call('ZREMRANGEBYSCORE', KEYS[2], '-inf', now - tonumber(ARGV[4]))
-if redis.call('ZCARD', KEYS[2]) >= tonumber(ARGV[3]) then return 1 end
+if redis.call('ZCARD', KEYS[2]) >= tonumber(ARGV[3]) then return {1} end
 redis.call('ZADD', KEYS[2], now, KEYS[1])
 redis.call('EXPIRE', KEYS[2], ARGV[4])
 redis.call('HSET', KEYS[3], 'name', ARGV[7], 'country', ARGV[8], 'last', ARGV[9])
 for i = 4, #KEYS do
   redis.call('ZADD', KEYS[i], 'GT', ARGV[5], ARGV[6])
-  local expiry = tonumber(ARGV[6 + i])
+  local expiry = tonumber(ARGV[7 + i])
   if expiry > 0 then redis.call('EXPIRE', KEYS[i], expiry) end
 end
-return 2
+local out = {2}
+for i = 4, 3 + tonumber(ARGV[10]) do
+  out[#out + 1] = redis.call('ZREVRANK', KEYS[i], ARGV[6]) + 1
+  out[#out + 1] = redis.call('ZCARD', KEYS[i])
+end
+return out
 )lua";
 
 // KEYS: board. ARGV: first and last index (0-based), player-key prefix.
@@ -153,7 +159,7 @@ class RedisRankStore : public RankStore {
     for (unsigned i = 0; i < count; ++i) pool_.Add(std::make_unique<Connection>(host, port));
   }
 
-  SubmitOutcome Submit(const Submission& s) override {
+  SubmitResult Submit(const Submission& s) override {
     std::vector<std::string> keys = {std::string(kPrefix) + "request:" + s.requestId,
                                      std::string(kPrefix) + "submissions:" + s.player.userId,
                                      PlayerKey(s.player.userId)};
@@ -161,7 +167,8 @@ class RedisRankStore : public RankStore {
                                      std::to_string(s.limitPerWindow),       std::to_string(s.windowSeconds),
                                      std::to_string(SortKey(s.score, s.at)), s.player.userId,
                                      s.player.name,                          s.player.country,
-                                     std::to_string(s.score)};
+                                     std::to_string(s.score),
+                                     std::to_string(std::min(s.rankedBoards, s.boards.size()))};
     for (const Board& board : s.boards) {
       keys.push_back(BoardKey(board));
       std::int64_t expiry = board.period == Period::Day     ? kDayBoardSeconds
@@ -171,11 +178,18 @@ class RedisRankStore : public RankStore {
     }
     Lease lease(pool_);
     Reply reply = lease->Script(kSubmitScript, lease->submitSha, keys, args);
-    switch (reply->integer) {
-      case 0: return SubmitOutcome::Replayed;
-      case 1: return SubmitOutcome::RateLimited;
-      default: return SubmitOutcome::Accepted;
+    if (reply->type != REDIS_REPLY_ARRAY || reply->elements == 0) throw StoreError("Redis gave no submission result");
+    switch (reply->element[0]->integer) {
+      case 0: return {SubmitOutcome::Replayed, {}, {}};
+      case 1: return {SubmitOutcome::RateLimited, {}, {}};
+      default: break;
     }
+    SubmitResult result;
+    for (size_t i = 1; i + 1 < reply->elements; i += 2) {
+      result.ranks.push_back(reply->element[i]->integer);
+      result.playerCounts.push_back(reply->element[i + 1]->integer);
+    }
+    return result;
   }
 
   std::vector<BoardRow> Rows(const Board& board, std::int64_t first, std::int64_t last) override {

@@ -19,6 +19,7 @@ CREATE TABLE IF NOT EXISTS bests(
   PRIMARY KEY(board, user_id)
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS bests_in_order ON bests(board, score DESC, reached_at, user_id DESC);
+CREATE TABLE IF NOT EXISTS board_sizes(board TEXT PRIMARY KEY, players INTEGER NOT NULL) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS request_ids(id TEXT PRIMARY KEY, expires_at INTEGER NOT NULL) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS request_ids_by_expiry ON request_ids(expires_at);
 CREATE TABLE IF NOT EXISTS submissions(user_id TEXT NOT NULL, at INTEGER NOT NULL);
@@ -29,7 +30,7 @@ CREATE INDEX IF NOT EXISTS submissions_by_time ON submissions(at);
 enum Statement {
   kBegin, kCommit, kRollback,
   kForgetExpiredIds, kClaimId, kForgetOldSubmissions, kCountSubmissions, kAddSubmission,
-  kSavePlayer, kSaveBest,
+  kSavePlayer, kAddBest, kRaiseBest, kGrowBoard,
   kRows, kStanding, kRankAbove, kCount, kPlayer, kPing,
   kStatementCount
 };
@@ -46,16 +47,17 @@ constexpr const char* kStatements[kStatementCount] = {
     "INSERT INTO players(user_id, name, country, last_score) VALUES(?1, ?2, ?3, ?4) "
     "ON CONFLICT(user_id) DO UPDATE SET name = excluded.name, country = excluded.country, "
     "last_score = excluded.last_score",
-    "INSERT INTO bests(board, user_id, score, reached_at) VALUES(?1, ?2, ?3, ?4) "
-    "ON CONFLICT(board, user_id) DO UPDATE SET score = excluded.score, reached_at = excluded.reached_at "
-    "WHERE excluded.score > bests.score",
+    "INSERT INTO bests(board, user_id, score, reached_at) VALUES(?1, ?2, ?3, ?4)",
+    "UPDATE bests SET score = ?3, reached_at = ?4 WHERE board = ?1 AND user_id = ?2 AND score < ?3",
+    // Kept with every new row, so counting a board never walks it.
+    "INSERT INTO board_sizes(board, players) VALUES(?1, 1) ON CONFLICT(board) DO UPDATE SET players = players + 1",
     "SELECT b.score, b.user_id, p.name, p.country FROM bests b JOIN players p USING(user_id) "
     "WHERE b.board = ?1 ORDER BY b.score DESC, b.reached_at, b.user_id DESC LIMIT ?2 OFFSET ?3",
     "SELECT score, reached_at FROM bests WHERE board = ?1 AND user_id = ?2",
     // The rows ahead of (?2 score, ?3 reached at, ?4 user id) in board order.
     "SELECT count(*) FROM bests WHERE board = ?1 AND "
     "(score > ?2 OR (score = ?2 AND (reached_at < ?3 OR (reached_at = ?3 AND user_id > ?4))))",
-    "SELECT count(*) FROM bests WHERE board = ?1",
+    "SELECT players FROM board_sizes WHERE board = ?1",
     "SELECT name, country, last_score FROM players WHERE user_id = ?1",
     "SELECT 1",
 };
@@ -147,14 +149,14 @@ class SqliteRankStore : public RankStore {
     return true;
   }
 
-  SubmitOutcome Submit(const Submission& s) override {
+  SubmitResult Submit(const Submission& s) override {
     Lease lease(pool_);
     Connection& db = *lease;
     db.Run(db.Use(kBegin), "cannot begin a submission");
     try {
-      SubmitOutcome outcome = SubmitInTransaction(db, s);
+      SubmitResult result = SubmitInTransaction(db, s);
       db.Run(db.Use(kCommit), "cannot commit a submission");
-      return outcome;
+      return result;
     } catch (...) {
       sqlite3_step(db.Use(kRollback));
       throw;
@@ -178,26 +180,12 @@ class SqliteRankStore : public RankStore {
 
   std::optional<Standing> StandingOf(const Board& board, const std::string& userId) override {
     Lease lease(pool_);
-    std::string name = board.Name();
-    sqlite3_stmt* own = lease->Use(kStanding);
-    BindText(own, 1, name);
-    BindText(own, 2, userId);
-    if (!lease->NextRow(own, "cannot read a standing")) return std::nullopt;
-    std::int64_t score = sqlite3_column_int64(own, 0);
-    std::int64_t reachedAt = sqlite3_column_int64(own, 1);
-    sqlite3_stmt* above = lease->Use(kRankAbove);
-    BindText(above, 1, name);
-    sqlite3_bind_int64(above, 2, score);
-    sqlite3_bind_int64(above, 3, reachedAt);
-    BindText(above, 4, userId);
-    return Standing{lease->Single(above, "cannot count a board") + 1, score};
+    return StandingOn(*lease, board.Name(), userId);
   }
 
   std::int64_t PlayerCount(const Board& board) override {
     Lease lease(pool_);
-    sqlite3_stmt* statement = lease->Use(kCount);
-    BindText(statement, 1, board.Name());
-    return lease->Single(statement, "cannot count a board");
+    return PlayersOn(*lease, board.Name());
   }
 
   std::optional<Player> FindPlayer(const std::string& userId) override {
@@ -218,7 +206,50 @@ class SqliteRankStore : public RankStore {
   }
 
  private:
-  SubmitOutcome SubmitInTransaction(Connection& db, const Submission& s) {
+  static std::optional<Standing> StandingOn(Connection& db, const std::string& board, const std::string& userId) {
+    sqlite3_stmt* own = db.Use(kStanding);
+    BindText(own, 1, board);
+    BindText(own, 2, userId);
+    if (!db.NextRow(own, "cannot read a standing")) return std::nullopt;
+    std::int64_t score = sqlite3_column_int64(own, 0);
+    std::int64_t reachedAt = sqlite3_column_int64(own, 1);
+    sqlite3_stmt* above = db.Use(kRankAbove);
+    BindText(above, 1, board);
+    sqlite3_bind_int64(above, 2, score);
+    sqlite3_bind_int64(above, 3, reachedAt);
+    BindText(above, 4, userId);
+    return Standing{db.Single(above, "cannot count a board") + 1, score};
+  }
+
+  static std::int64_t PlayersOn(Connection& db, const std::string& board) {
+    sqlite3_stmt* statement = db.Use(kCount);
+    BindText(statement, 1, board);
+    return db.NextRow(statement, "cannot count a board") ? sqlite3_column_int64(statement, 0) : 0;
+  }
+
+  // Keeps `score` as the player's best on the board where it beats the best there.
+  static void SaveBest(Connection& db, const std::string& board, const Submission& s) {
+    bool known = StandingOnBoardExists(db, board, s.player.userId);
+    sqlite3_stmt* save = db.Use(known ? kRaiseBest : kAddBest);
+    BindText(save, 1, board);
+    BindText(save, 2, s.player.userId);
+    sqlite3_bind_int64(save, 3, s.score);
+    sqlite3_bind_int64(save, 4, s.at);
+    db.Run(save, "cannot save a best score");
+    if (known) return;
+    sqlite3_stmt* grow = db.Use(kGrowBoard);
+    BindText(grow, 1, board);
+    db.Run(grow, "cannot count a board");
+  }
+
+  static bool StandingOnBoardExists(Connection& db, const std::string& board, const std::string& userId) {
+    sqlite3_stmt* own = db.Use(kStanding);
+    BindText(own, 1, board);
+    BindText(own, 2, userId);
+    return db.NextRow(own, "cannot read a standing");
+  }
+
+  static SubmitResult SubmitInTransaction(Connection& db, const Submission& s) {
     sqlite3_stmt* forget = db.Use(kForgetExpiredIds);
     sqlite3_bind_int64(forget, 1, s.at);
     db.Run(forget, "cannot forget old request ids");
@@ -226,7 +257,7 @@ class SqliteRankStore : public RankStore {
     BindText(claim, 1, s.requestId);
     sqlite3_bind_int64(claim, 2, s.at + s.requestIdKeptSeconds);
     db.Run(claim, "cannot keep a request id");
-    if (db.Changes() == 0) return SubmitOutcome::Replayed;
+    if (db.Changes() == 0) return {SubmitOutcome::Replayed, {}, {}};
 
     sqlite3_stmt* old = db.Use(kForgetOldSubmissions);
     sqlite3_bind_int64(old, 1, s.at - s.windowSeconds);
@@ -234,7 +265,7 @@ class SqliteRankStore : public RankStore {
     sqlite3_stmt* count = db.Use(kCountSubmissions);
     BindText(count, 1, s.player.userId);
     sqlite3_bind_int64(count, 2, s.at - s.windowSeconds);
-    if (db.Single(count, "cannot count submissions") >= s.limitPerWindow) return SubmitOutcome::RateLimited;
+    if (db.Single(count, "cannot count submissions") >= s.limitPerWindow) return {SubmitOutcome::RateLimited, {}, {}};
     sqlite3_stmt* add = db.Use(kAddSubmission);
     BindText(add, 1, s.player.userId);
     sqlite3_bind_int64(add, 2, s.at);
@@ -246,15 +277,14 @@ class SqliteRankStore : public RankStore {
     BindText(player, 3, s.player.country);
     sqlite3_bind_int64(player, 4, s.score);
     db.Run(player, "cannot save a player");
-    for (const Board& board : s.boards) {
-      sqlite3_stmt* best = db.Use(kSaveBest);
-      BindText(best, 1, board.Name());
-      BindText(best, 2, s.player.userId);
-      sqlite3_bind_int64(best, 3, s.score);
-      sqlite3_bind_int64(best, 4, s.at);
-      db.Run(best, "cannot save a best score");
+    for (const Board& board : s.boards) SaveBest(db, board.Name(), s);
+    SubmitResult result;
+    for (size_t i = 0; i < s.rankedBoards && i < s.boards.size(); ++i) {
+      std::string board = s.boards[i].Name();
+      result.ranks.push_back(StandingOn(db, board, s.player.userId).value_or(Standing{}).rank);
+      result.playerCounts.push_back(PlayersOn(db, board));
     }
-    return SubmitOutcome::Accepted;
+    return result;
   }
 
   using Lease = ConnectionPool<Connection>::Lease;

@@ -109,7 +109,8 @@ TEST(OptionsTest, CommandLineOverEnvironmentOverDefaults) {
   };
   std::string error;
   environment = {{"PLUMORA_RANKD_PRIVATE_KEY", "env.pem"}, {"PLUMORA_RANKD_SHARED_KEY_FILE", "env.key"},
-                 {"PLUMORA_RANKD_LISTEN", "0.0.0.0:9000"}, {"PLUMORA_RANKD_STORE", "redis://db:6379"}};
+                 {"PLUMORA_RANKD_LISTEN", "0.0.0.0:9000"}, {"PLUMORA_RANKD_STORE", "redis://db:6379"},
+                 {"PLUMORA_RANKD_ADDRESS_LIMIT", "0"}};
   std::optional<Options> options = ParseOptions({"--listen", "[::1]:0", "--private-key", "cli.pem"}, lookup, error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->host, "::1");
@@ -117,6 +118,7 @@ TEST(OptionsTest, CommandLineOverEnvironmentOverDefaults) {
   EXPECT_EQ(options->privateKey, "cli.pem");
   EXPECT_EQ(options->sharedKeyFile, "env.key");
   EXPECT_EQ(options->store, "redis://db:6379");
+  EXPECT_EQ(options->addressLimit, 0);
 
   environment = {};
   struct Case {
@@ -129,6 +131,7 @@ TEST(OptionsTest, CommandLineOverEnvironmentOverDefaults) {
       {{"--private-key", "k"}, "--shared-key-file"},
       {{"--private-key", "k", "--shared-key-file", "s", "--tls-cert", "c"}, "go together"},
       {{"--private-key"}, "needs a value"},
+      {{"--address-limit", "-1", "--private-key", "k", "--shared-key-file", "s"}, "whole number"},
       {{"keygen"}, "one folder"},
   };
   for (const Case& c : refused) {
