@@ -12,6 +12,7 @@
 #include "game/game_components.h"
 #include "game/watermelon.h"
 #include "rewards/rewards_components.h"
+#include "services/service_components.h"
 #include "skins/skin_components.h"
 #include "ui/popups/popup_components.h"
 #include "ui/ui_components.h"
@@ -34,6 +35,7 @@ void RegisterGameComponents() {
   RegisterSkinComponents();
   RegisterRewardsComponents();
   RegisterMergePlayComponents();
+  RegisterServiceComponents();
 }
 
 // The play field's own layers. Pieces look "Collider" and "Lose" up by name; landed pieces move to

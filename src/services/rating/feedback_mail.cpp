@@ -26,11 +26,12 @@ FeedbackLinks FeedbackLinks::FromBuildSettings() {
   std::optional<engine::BuildSettings> settings =
       engine::BuildSettings::Load(engine::Resources::Root(), engine::Application::persistentDataPath(), error);
   if (!settings) {
-    engine::Log::Error("the rating popup has no store page or mail address: {}", error);
+    engine::Log::Error("no store page, mail address or download link: {}", error);
     return links;
   }
   links.emailaddres = settings->Get("feedbackMail");
   links.storeUrl = settings->Get("storeUrl");
+  links.downloadUrl = settings->Get("downloadUrl");
   return links;
 }
 

@@ -8,11 +8,12 @@
 
 namespace plumora {
 
-// Where the rating popup sends the player, read from the build settings (storeUrl, feedbackMail)
-// with our own name and package identifier.
+// Where the rating popup, the feedback buttons and the share text send the player, read from the
+// build settings (storeUrl, feedbackMail, downloadUrl) with our own name and package identifier.
 struct FeedbackLinks {
   std::string emailaddres;
   std::string storeUrl;
+  std::string downloadUrl;
   std::string gameName = "Plumora";
   std::string packageId = "com.plumora.game";
 

@@ -14,6 +14,7 @@
 #include "engine/gui/sorting_layers.h"
 #include "save/global_data_manager.h"
 #include "save/player_save_setting_manager.h"
+#include "services/service_components.h"
 #include "sound/sound_manager.h"
 #include "support/harness.h"
 #include "ui/popups/popup_components.h"
@@ -35,6 +36,7 @@ class PanelSettingTest : public ::testing::Test {
     RegisterPopupComponents();
     LocalizationText::Register();  // the dialog's labels are translated
     RegisterWidgets();
+    RegisterServiceComponents();  // the share, feedback and rating buttons
     engine::SortingLayers::SetNames({"Default", "pop"});
     ASSERT_TRUE(UIManager::Instance().Root());
   }
