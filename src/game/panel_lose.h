@@ -15,7 +15,7 @@ namespace plumora {
 class Panel_Lose : public BaseWindow {
  public:
   static std::string_view TypeName() { return "Panel_Lose"; }
-  static std::string_view ResourcePath() { return "UIPrefabs/Result/Panel_Lose"; }
+  static std::string_view ResourcePath() { return "UIPrefabs/Lose/Panel_Lose"; }
 
  protected:
   void OnInitProperty(UIWindowProperty& property) override;
