@@ -7,6 +7,7 @@
 
 #include "app/auto_player.h"
 #include "app/boot.h"
+#include "app/window_directory.h"
 #include "core/utils.h"
 #include "engine/app/command_line.h"
 #include "engine/app/engine.h"
@@ -29,9 +30,25 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  const plumora::OpenableWindow* openWindow = nullptr;
+  if (const std::optional<std::string>& name = parsed.options->openWindow) {
+    openWindow = plumora::FindOpenableWindow(*name);
+    if (!openWindow) {
+      std::fprintf(stderr, "plumora: --open knows no window '%s'; the windows are: %s\n", name->c_str(),
+                   plumora::OpenableWindowNames().c_str());
+      return 2;
+    }
+    if (autoplay) {
+      // The built-in player starts from the bare menu; a window over it would stand in its way.
+      std::fprintf(stderr, "plumora: --open and --autoplay do not go together\n\n%s", engine::UsageText().c_str());
+      return 2;
+    }
+  }
+
   engine::EngineSetup setup{*parsed.options};
-  // The built-in player's games never reach the player's own records and scores.
-  setup.memoryStore = autoplay;
+  // The built-in player's games never reach the player's own records and scores, unless it is
+  // given a folder of its own to keep them in.
+  setup.memoryStore = autoplay && !parsed.options->dataDir;
   engine::Engine game(setup);
   std::string error;
   if (!game.Start(error)) {
@@ -47,6 +64,12 @@ int main(int argc, char** argv) {
   if (!plumora::BootGame(game, error)) {
     std::fprintf(stderr, "plumora: %s\n", error.c_str());
     return 1;
+  }
+  if (openWindow) {
+    // A headless look at a window ends once its opening animation has settled.
+    constexpr float kSettleSeconds = 1;
+    bool endsItself = parsed.options->headless && !parsed.options->frames;
+    plumora::OpenWindowAfterStartUp(*openWindow, endsItself ? std::optional<float>(kSettleSeconds) : std::nullopt);
   }
   if (autoplay) {
     plumora::AutoPlayer player(game, *parsed.options->autoplay, [](const std::string& line) {

@@ -26,27 +26,6 @@ LanguageName GameLanguageFor(engine::Language system) {
   return LanguageName::c_english;
 }
 
-std::string_view SystemLanguageName(engine::Language language) {
-  using engine::Language;
-  switch (language) {
-    case Language::Unknown: return "Unknown";
-    case Language::English: return "English";
-    case Language::ChineseSimplified: return "ChineseSimplified";
-    case Language::ChineseTraditional: return "ChineseTraditional";
-    case Language::Japanese: return "Japanese";
-    case Language::Korean: return "Korean";
-    case Language::Thai: return "Thai";
-    case Language::Vietnamese: return "Vietnamese";
-    case Language::Indonesian: return "Indonesian";
-    case Language::Spanish: return "Spanish";
-    case Language::Portuguese: return "Portuguese";
-    case Language::French: return "French";
-    case Language::Russian: return "Russian";
-    case Language::German: return "German";
-  }
-  return "Unknown";
-}
-
 }  // namespace
 
 std::optional<std::string> LocalizationMgr::GetString(std::string_view key) {
@@ -68,7 +47,7 @@ void LocalizationMgr::AddLanguage(const std::string& language, const std::string
 
 void LocalizationMgr::CheckSystemLanguage(IsFirst isFirst) {
   engine::Language system = engine::SystemLanguage();
-  engine::Log::Info("检测到当前的系统语言是{}", SystemLanguageName(system));
+  engine::Log::Info("检测到当前的系统语言是{}", engine::NameOf(system));
   currentLanguageName = std::string(NameOf(GameLanguageFor(system)));
   if (system == currentSysLanguage) return;
   currentSysLanguage = system;

@@ -8,56 +8,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/utils.h"
+#include "engine/store/player_prefs.h"
 #include "game/play_fixture.h"
 #include "save/global_data_manager.h"
 #include "save/player_save_setting_manager.h"
+#include "support/process_run.h"
+#include "support/temp_dir.h"
 
 namespace plumora::testing {
 namespace {
-
-struct ProcessRun {
-  int exitCode = -1;
-  std::vector<std::string> lines;
-};
-
-// PLUMORA_EXE, or else the game built beside this test binary (build/src/plumora next to
-// build/tests/plumora_tests).
-std::filesystem::path Executable() {
-  if (const char* exe = std::getenv("PLUMORA_EXE")) return exe;
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path{} : self.parent_path().parent_path() / "src" / "plumora";
-}
-
-// The executable with `arguments`, its standard output split into lines; the log goes away.
-ProcessRun RunPlumora(const std::string& arguments) {
-  std::filesystem::path exe = Executable();
-  ProcessRun run;
-  if (exe.empty() || !std::filesystem::exists(exe)) {
-    ADD_FAILURE() << "no game executable at '" << exe.string() << "'; set PLUMORA_EXE";
-    return run;
-  }
-  std::string command = "SDL_AUDIODRIVER=dummy \"" + exe.string() + "\" " + arguments + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    ADD_FAILURE() << "could not start " << command;
-    return run;
-  }
-  std::string out;
-  char buffer[4096];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream stream(out);
-  for (std::string line; std::getline(stream, line);) run.lines.push_back(line);
-  return run;
-}
 
 const std::regex kGameLine(
     R"(game (\d+): score (\d+), merges (\d+), dropped (\d+), game ([\d.]+) s, frames (\d+), wall (\d+) ms)");
@@ -110,6 +76,40 @@ TEST(AutoPlayerRunTest, PlaysSeededGamesToTheEndAndRepeatsThemWithTheSameSeed) {
   std::vector<std::smatch> different = GameLines(other);
   ASSERT_EQ(different.size(), 1u);
   EXPECT_NE(WithoutWall(different[0].str()), WithoutWall(games[0].str())) << "the seed reaches the draws";
+}
+
+// An environment variable set for the scope of a test; what it held before comes back.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) previous_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnvironment() { previous_ ? setenv(name_, previous_->c_str(), 1) : unsetenv(name_); }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> previous_;
+};
+
+TEST(AutoPlayerRunTest, KeepsItsRecordsOnlyInAFolderGivenToIt) {
+  TempDir given, home;
+  // Where the player's own records would be.
+  ScopedEnvironment xdg("XDG_DATA_HOME", home.path.string());
+  ProcessRun kept = RunPlumora("--headless --autoplay 1 --seed 3 --data-dir \"" + given.path.string() + "\"");
+  ASSERT_EQ(kept.exitCode, 0) << ::testing::PrintToString(kept.lines);
+  std::vector<std::smatch> games = GameLines(kept);
+  ASSERT_EQ(games.size(), 1u);
+  ProcessRun unkept = RunPlumora("--headless --autoplay 1 --seed 3");
+  ASSERT_EQ(unkept.exitCode, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(home.path)) << "without a folder the player's own stays untouched";
+
+  ASSERT_TRUE(engine::PlayerPrefs::OpenFile(given.path / engine::PlayerPrefs::kFileName));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("HighestScore", -1), std::stoi(games[0][2]));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("lastScore", -1), std::stoi(games[0][2]));
+  engine::PlayerPrefs::Install(nullptr);
 }
 
 TEST(AutoPlayerRunTest, NeedsTheHeadlessFixedStep) {

@@ -26,6 +26,7 @@ GameHarness::GameHarness(HarnessOptions options) : clock_(std::make_shared<engin
   setup.options.windowHeight = options.height;
   setup.memoryStore = !options.dataDir;
   setup.options.dataDir = options.dataDir;
+  setup.options.language = options.language;
   engine_ = std::make_unique<engine::Engine>(setup);
   std::string error;
   bool started = engine_->Start(error) && (!options.bootGame || BootGame(*engine_, error));

@@ -26,6 +26,8 @@ struct HarnessOptions {
   // The rank service the game talks to (PLUMORA_RANK_URL for the harness's life). Without one, a
   // loopback port that refuses every connection, so no test ever reaches a service running here.
   std::optional<std::string> rankUrl = std::nullopt;
+  // The language the game is told to use instead of the test machine's.
+  std::optional<engine::Language> language = std::nullopt;
 };
 
 class RefusingEndpoint;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -13,6 +14,28 @@ namespace {
 
 constexpr int kMinWindowSide = 64;
 constexpr int kMaxWindowSide = 8192;
+
+// The column where the usage's explanations start, and the width its lines keep within.
+constexpr size_t kUsageIndent = 22;
+constexpr size_t kUsageWidth = 96;
+
+// `words` (separated by spaces) broken into lines of the usage's explanation column.
+std::string UsageColumn(std::string_view words) {
+  std::string text, line;
+  size_t start = 0;
+  while (start < words.size()) {
+    size_t end = std::min(words.find(' ', start), words.size());
+    std::string_view word = words.substr(start, end - start);
+    if (!line.empty() && kUsageIndent + line.size() + 1 + word.size() > kUsageWidth) {
+      text += line + "\n" + std::string(kUsageIndent, ' ');
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+    start = end + 1;
+  }
+  return text + line + "\n";
+}
 
 template <typename T>
 std::optional<T> ParseNumber(std::string_view text) {
@@ -52,6 +75,8 @@ class Parser {
     if (flag == "--data-dir") return Text(flag, "a folder", options.dataDir);
     if (flag == "--seed") return Seed(flag, options.seed);
     if (flag == "--window") return Window(flag, options);
+    if (flag == "--open") return Text(flag, "a window name", options.openWindow);
+    if (flag == "--language") return LanguageFlag(flag, options.language);
     if (flag.starts_with("-")) return Fail(fmt::format("unknown option '{}'", flag));
     return Fail(fmt::format("unexpected argument '{}'", flag));
   }
@@ -97,6 +122,14 @@ class Parser {
     auto value = ParseNumber<uint64_t>(*text);
     if (!value) return Fail(fmt::format("{} needs a whole number from 0 to {}, not '{}'", flag, UINT64_MAX, *text));
     target = *value;
+    return true;
+  }
+
+  bool LanguageFlag(std::string_view flag, std::optional<Language>& target) {
+    auto text = Value(flag, "a language name");
+    if (!text) return false;
+    target = LanguageNamed(*text);
+    if (!target) return Fail(fmt::format("{} needs one of {}, not '{}'", flag, LanguageNames(), *text));
     return true;
   }
 
@@ -149,11 +182,15 @@ std::string UsageText() {
       "  --window WxH        window size in pixels, each side {}..{} (default 540x960)\n"
       "  --autoplay N        let the built-in player play N endless games and print a summary\n"
       "  --seed S            seed of the random draws, for repeatable runs\n"
+      "  --open WINDOW       open the window class WINDOW over the main menu once start-up is\n"
+      "                      done; headless without --frames, the run ends 1 s later\n"
+      "  --language NAME     {}"
       "  -h, --help          show this text\n"
       "\n"
       "Options taking a value also accept --option=value.\n"
       "Environment: PLUMORA_LOG=1 (or info, warning, error) shows the log on stderr.\n",
-      kMinWindowSide, kMaxWindowSide);
+      kMinWindowSide, kMaxWindowSide,
+      UsageColumn("play in the language NAME instead of the desktop's, one of " + LanguageNames()));
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/system_language.h"
+
 namespace engine {
 
 struct LaunchOptions {
@@ -15,6 +17,8 @@ struct LaunchOptions {
   int windowWidth = 540, windowHeight = 960;
   std::optional<int> autoplay;            // endless games the built-in player plays
   std::optional<uint64_t> seed;
+  std::optional<std::string> openWindow;  // a window class to open over the main menu
+  std::optional<Language> language;       // instead of the desktop's language
   bool help = false;
 };
 

@@ -44,6 +44,7 @@ Engine::Engine(EngineSetup setup)
   Physics2D::Reset();
   Application::state() = {};
   Application::state().headless = setup_.options.headless;
+  OverrideSystemLanguage(setup_.options.language);
 }
 
 Engine::~Engine() {

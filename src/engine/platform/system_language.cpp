@@ -29,6 +29,18 @@ std::vector<std::string> Subtags(std::string_view locale) {
   return tags;
 }
 
+constexpr Language kLanguages[] = {
+    Language::English,  Language::ChineseSimplified, Language::ChineseTraditional, Language::Japanese,
+    Language::Korean,   Language::Thai,              Language::Vietnamese,         Language::Indonesian,
+    Language::Spanish,  Language::Portuguese,        Language::French,             Language::Russian,
+    Language::German,
+};
+
+std::optional<Language>& Override() {
+  static std::optional<Language> language;
+  return language;
+}
+
 Language Chinese(const std::vector<std::string>& tags) {
   for (size_t i = 1; i < tags.size(); ++i) {
     const std::string& tag = tags[i];
@@ -65,6 +77,7 @@ Language LanguageFromLocale(std::string_view locale) {
 }
 
 Language SystemLanguage() {
+  if (Override()) return *Override();
   for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(name);
     if (value && std::string_view(value).find_first_not_of(':') != std::string_view::npos) {
@@ -72,6 +85,43 @@ Language SystemLanguage() {
     }
   }
   return Language::Unknown;
+}
+
+void OverrideSystemLanguage(std::optional<Language> language) { Override() = language; }
+
+std::string_view NameOf(Language language) {
+  switch (language) {
+    case Language::Unknown: return "Unknown";
+    case Language::English: return "English";
+    case Language::ChineseSimplified: return "ChineseSimplified";
+    case Language::ChineseTraditional: return "ChineseTraditional";
+    case Language::Japanese: return "Japanese";
+    case Language::Korean: return "Korean";
+    case Language::Thai: return "Thai";
+    case Language::Vietnamese: return "Vietnamese";
+    case Language::Indonesian: return "Indonesian";
+    case Language::Spanish: return "Spanish";
+    case Language::Portuguese: return "Portuguese";
+    case Language::French: return "French";
+    case Language::Russian: return "Russian";
+    case Language::German: return "German";
+  }
+  return "Unknown";
+}
+
+std::optional<Language> LanguageNamed(std::string_view name) {
+  for (Language language : kLanguages)
+    if (Lower(NameOf(language)) == Lower(name)) return language;
+  return std::nullopt;
+}
+
+std::string LanguageNames() {
+  std::string names;
+  for (Language language : kLanguages) {
+    if (!names.empty()) names += ", ";
+    names += NameOf(language);
+  }
+  return names;
 }
 
 }  // namespace engine

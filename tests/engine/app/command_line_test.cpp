@@ -25,7 +25,8 @@ TEST(CommandLineTest, NoArgumentsGiveTheDefaults) {
 
 TEST(CommandLineTest, EveryFlagIsRead) {
   ParsedCommandLine parsed = Parse({"--headless", "--frames", "120", "--screenshot", "out/shot.png", "--data-dir",
-                                    "/tmp/d ir", "--window=720x1280", "--autoplay", "3", "--seed=18446744073709551615"});
+                                    "/tmp/d ir", "--window=720x1280", "--autoplay", "3", "--seed=18446744073709551615",
+                                    "--open", "Panel_Setting", "--language", "Thai"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const LaunchOptions& o = *parsed.options;
   EXPECT_TRUE(o.headless);
@@ -36,6 +37,8 @@ TEST(CommandLineTest, EveryFlagIsRead) {
   EXPECT_EQ(o.windowHeight, 1280);
   EXPECT_EQ(o.autoplay, 3);
   EXPECT_EQ(o.seed, 18446744073709551615u);
+  EXPECT_EQ(o.openWindow, "Panel_Setting");
+  EXPECT_EQ(o.language, Language::Thai);
 }
 
 TEST(CommandLineTest, GoodEdgeValues) {
@@ -51,6 +54,7 @@ TEST(CommandLineTest, GoodEdgeValues) {
       {{"--help", "--headless"}, [](const LaunchOptions& o) { return o.help && o.headless; }},
       {{"--frames", "5", "--frames", "6"}, [](const LaunchOptions& o) { return o.frames == 6; }},
       {{"--screenshot", "-"}, [](const LaunchOptions& o) { return o.screenshot == "-"; }},
+      {{"--language=chinesetraditional"}, [](const LaunchOptions& o) { return o.language == Language::ChineseTraditional; }},
   };
   for (const Case& c : cases) {
     ParsedCommandLine parsed = Parse(c.args);
@@ -86,6 +90,10 @@ TEST(CommandLineTest, WrongArgumentsNameWhatIsWrong) {
       {{"--data-dir="}, "--data-dir"},
       {{"--headless=yes"}, "--headless"},
       {{"--headless", "--frames", "3", "--bogus"}, "--bogus"},
+      {{"--open"}, "--open"},
+      {{"--language", "Klingon"}, "Klingon"},
+      {{"--language", "Unknown"}, "Unknown"},
+      {{"--language", "th_TH"}, "th_TH"},
   };
   for (const Case& c : cases) {
     ParsedCommandLine parsed = Parse(c.args);
@@ -99,7 +107,7 @@ TEST(CommandLineTest, WrongArgumentsNameWhatIsWrong) {
 TEST(CommandLineTest, UsageListsEveryFlag) {
   std::string usage = UsageText();
   for (const char* flag : {"--headless", "--frames", "--screenshot", "--data-dir", "--window", "--autoplay",
-                           "--seed", "--help", "-h"}) {
+                           "--seed", "--open", "--language", "--help", "-h"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
 }

@@ -1,0 +1,90 @@
+#include "app/window_directory.h"
+
+#include <array>
+
+#include "app/app_init.h"
+#include "engine/app/application.h"
+#include "engine/scene/scene.h"
+#include "engine/task/scheduler.h"
+#include "engine/task/wait.h"
+#include "game/panel_lose.h"
+#include "game/panel_main_game.h"
+#include "game/panel_result.h"
+#include "rank/panel_edit_name.h"
+#include "services/rating/panel_rating.h"
+#include "ui/popups/localized.h"
+#include "ui/popups/panel_loading.h"
+#include "ui/popups/panel_messagebox.h"
+#include "ui/popups/panel_notice.h"
+#include "ui/popups/panel_waiting.h"
+#include "ui/setting/panel_setting.h"
+#include "ui/ui.h"
+#include "ui/welcome/panel_welcome.h"
+
+namespace plumora {
+namespace {
+
+template <WindowClass W>
+void Show() {
+  UIManager::Instance().ShowWindow<W>();
+}
+
+// The result window of a lost level: a won one would move the player's level on.
+void ShowLostLevel() {
+  UIManager::Instance().ShowWindow<Panel_Result>(std::make_shared<UIWindowContextData>("win", ResultType::Lose));
+}
+
+void ShowMessage() { MessageBoxHealper::Show_OneButtonMSGBos(LocalizedOrKey("Purchase successful"), nullptr); }
+
+void ShowNotice() { NoticeHelper::ShowAdNotReady(); }
+
+constexpr std::array kWindows = {
+    OpenableWindow{"Panel_Welcome", &Show<Panel_Welcome>},
+    OpenableWindow{"Panel_MainGame", &Show<Panel_MainGame>},
+    OpenableWindow{"Panel_Lose", &Show<Panel_Lose>},
+    OpenableWindow{"Panel_Result", &ShowLostLevel},
+    OpenableWindow{"Panel_EditName", &Show<Panel_EditName>},
+    OpenableWindow{"Panel_Rating", &Show<Panel_Rating>},
+    OpenableWindow{"Panel_Setting", &Show<Panel_Setting>},
+    OpenableWindow{"Panel_Messagebox", &ShowMessage},
+    OpenableWindow{"Panel_Notice", &ShowNotice},
+    OpenableWindow{"Panel_Loading", &LoadingHelper::Show},
+    OpenableWindow{"Panel_Waiting", &WaitingHelper::Show},
+};
+
+engine::Task<> OpenAfterStartUp(const OpenableWindow& window, std::optional<float> endRunAfter) {
+  co_await engine::Wait::Until([] {
+    engine::Scene* scene = engine::Scene::Current();
+    AppInit* init = scene ? scene->FindObjectOfType<AppInit>() : nullptr;
+    return init && init->Finished();
+  });
+  window.open();
+  if (!endRunAfter) co_return;
+  co_await engine::Wait::Seconds(*endRunAfter);
+  engine::Application::Quit();
+}
+
+}  // namespace
+
+std::span<const OpenableWindow> OpenableWindows() { return kWindows; }
+
+const OpenableWindow* FindOpenableWindow(std::string_view name) {
+  for (const OpenableWindow& window : kWindows)
+    if (window.name == name) return &window;
+  return nullptr;
+}
+
+std::string OpenableWindowNames() {
+  std::string names;
+  for (const OpenableWindow& window : kWindows) {
+    if (!names.empty()) names += ", ";
+    names += window.name;
+  }
+  return names;
+}
+
+void OpenWindowAfterStartUp(const OpenableWindow& window, std::optional<float> endRunAfter) {
+  engine::TaskScheduler::Current().Start(OpenAfterStartUp(window, endRunAfter));
+}
+
+}  // namespace plumora
