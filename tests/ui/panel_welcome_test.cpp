@@ -14,6 +14,7 @@
 #include "engine/store/memory_store.h"
 #include "engine/store/player_prefs.h"
 #include "game/panel_main_game.h"
+#include "game/panel_map_check_point.h"
 #include "rank/panel_edit_name.h"
 #include "rewards/panel_gold_shop.h"
 #include "save/global_data_manager.h"
@@ -193,11 +194,14 @@ TEST_F(PanelWelcomeTest, StartClearsTheSavedBoardBeforeThePlayWindowOpensAndCont
 TEST_F(PanelWelcomeTest, TheFeatureRowButtonsOpenTheirWindows) {
   StartUpNamed();
   // Windows still to come: the menu stays on top.
-  for (const char* button : {"btn_lvl", "btn_rank", "btn_Daily", "btn_WatermelonAltasSetting"}) {
+  for (const char* button : {"btn_rank", "btn_Daily", "btn_WatermelonAltasSetting"}) {
     Press(button);
     EXPECT_EQ(UIManager::Instance().GetCurrentTopWindow(), UIManager::Instance().FindWindow(UIWindowClass::Of<Panel_Welcome>().id))
         << button;
   }
+  Press("btn_lvl");
+  EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_MapCheckPoint>());
+  UIManager::Instance().DestroyWindow<Panel_MapCheckPoint>();
   Press("btn_Goldshop");
   EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_GoldShop>());
   UIManager::Instance().HideWindow<Panel_GoldShop>(Animate::No);

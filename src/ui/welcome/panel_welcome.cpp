@@ -6,6 +6,7 @@
 #include "app/updata_manager.h"
 #include "engine/task/scheduler.h"
 #include "game/panel_main_game.h"
+#include "game/panel_map_check_point.h"
 #include "rank/panel_edit_name.h"
 #include "rewards/panel_gold_shop.h"
 #include "save/global_data_manager.h"
@@ -107,6 +108,8 @@ void Panel_Welcome::OnClickCollider(engine::SceneNode& go, std::span<const std::
     engine::TaskScheduler::Current().Start(StartGame(), this);
   } else if (name == "btn_Goldshop") {
     Panel_GoldShop::OpenFromCartButton();
+  } else if (name == "btn_lvl") {
+    UIManager::Instance().ShowWindow<Panel_MapCheckPoint>();
   } else if (name == "btn_setting") {
     UIManager::Instance().ShowWindow<Panel_Setting>();
   }
