@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -102,6 +103,11 @@ TEST(AutoPlayerRunTest, KeepsItsRecordsOnlyInAFolderGivenToIt) {
   ASSERT_EQ(kept.exitCode, 0) << ::testing::PrintToString(kept.lines);
   std::vector<std::smatch> games = GameLines(kept);
   ASSERT_EQ(games.size(), 1u);
+  std::ifstream events(given.path / "analytics.jsonl");
+  int finished = 0;
+  for (std::string line; std::getline(events, line);)
+    if (line.find("\"event\":\"s_game_finish\"") != std::string::npos) ++finished;
+  EXPECT_EQ(finished, 1) << "the run's analytics events are kept there too";
   ProcessRun unkept = RunPlumora("--headless --autoplay 1 --seed 3");
   ASSERT_EQ(unkept.exitCode, 0);
   EXPECT_TRUE(std::filesystem::is_empty(home.path)) << "without a folder the player's own stays untouched";
