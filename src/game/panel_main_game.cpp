@@ -30,6 +30,8 @@
 #include "save/player_save_score_manager.h"
 #include "services/analytics/watermelon_event.h"
 #include "skins/skin_manager.h"
+#include "ui/popups/localized.h"
+#include "ui/popups/panel_notice.h"
 #include "ui/popups/window_parts.h"
 #include "ui/ui_tools.h"
 #include "ui/welcome/panel_welcome.h"
@@ -167,6 +169,7 @@ void Panel_MainGame::RestartGame() {
   CreateWatermelonCallBack();
   if (mainGameParticleLoader) mainGameParticleLoader->Recycle();
   if (!isChallenge && levelMode_) levelMode_->StartLevelGame();
+  keepSavedGame_ = false;
   ResumeSavedGame();
   if (cloud) cloud->SetEnable();
 }
@@ -180,7 +183,8 @@ void Panel_MainGame::ResumeSavedGame() {
     if (levels.data().fruitDatas.empty()) return NewBoard();
     // The saved board stays until this game is saved again or ends: a crash or a kill in between
     // must not lose the whole game.
-    return ResumeBoard(levels.data());
+    if (!ResumeBoard(levels.data())) KeepUnbuiltSavedGame();
+    return;
   }
   PlayerSave_CheckPointManager& checkPoints = PlayerSave_CheckPointManager::Instance();
   const PlayerSave_CheckPointData* found = checkPoints.SavedGameOf(global.curCheckPoint);
@@ -188,7 +192,10 @@ void Panel_MainGame::ResumeSavedGame() {
   if (found) saved = *found;
   checkPoints.Clean();
   if (!saved || !levelMode_ || !levelMode_->ResumeLevelGame(*saved)) return NewBoard();
-  ResumeBoard(saved->board);
+  if (!ResumeBoard(saved->board)) {
+    checkPoints.SaveGame(*saved);
+    return KeepUnbuiltSavedGame();
+  }
   global.curMaxLevel = saved->curMaxLevel;
   timeStart = engine::Time::time() - saved->gameSeconds;
 }
@@ -200,17 +207,30 @@ void Panel_MainGame::NewBoard() {
   AddWatermelon();
 }
 
-void Panel_MainGame::ResumeBoard(const PlayerSave_LevelData& saved) {
+bool Panel_MainGame::ResumeBoard(const PlayerSave_LevelData& saved) {
+  if (watermelonCreater && !watermelonCreater->InstantiateWatermelons(saved.fruitDatas)) {
+    NewBoard();
+    return false;
+  }
   GlobalDataManager::Instance().score(saved.lastScore);
-  if (watermelonCreater) watermelonCreater->InstantiateWatermelons(saved.fruitDatas);
   LevelManger::Instance().StartGame(saved.lastGameStartTime, saved.lastGameMergeCount);
   ShowPreview(saved.nextWatermelonLevel);
   _bubbleNextLvl = saved.nowWatermelonLevel;
   AddWatermelon();
   _bubbleNextLvl = saved.nextWatermelonLevel;
+  return true;
+}
+
+void Panel_MainGame::KeepUnbuiltSavedGame() {
+  keepSavedGame_ = true;
+  engine::Log::Error("The saved board cannot be rebuilt from the piece template {}; the saved game is kept",
+                     Watermelon::kTemplatePath);
+  NoticeHelper::ShowNotcie(LocalizedOrKey("The saved game could not be rebuilt; it is kept."),
+                           IsStartCoroutine::Yes, 4);
 }
 
 void Panel_MainGame::Save() {
+  if (keepSavedGame_) return;
   if (m_GameState == GameState::over) return CleanSavedGame();
   PlayerSave_LevelData board = BoardData();
   if (isChallenge) {
@@ -248,6 +268,7 @@ PlayerSave_LevelData Panel_MainGame::BoardData() const {
 
 // The saved game of the mode being played goes; the other mode's stays.
 void Panel_MainGame::CleanSavedGame() {
+  if (keepSavedGame_) return;
   if (isChallenge)
     PlayerSave_LevelManager::Instance().CleanChallengeLevelData();
   else

@@ -99,8 +99,11 @@ class Panel_MainGame : public BaseWindow {
 
   void SetState(GameState state);
   void NewBoard();
-  void ResumeBoard(const PlayerSave_LevelData& saved);
+  // False when the board cannot be rebuilt; the box is then empty and a new board starts.
+  bool ResumeBoard(const PlayerSave_LevelData& saved);
   void ResumeSavedGame();
+  // A saved game that could not be rebuilt is left as it is for this game, and the player told.
+  void KeepUnbuiltSavedGame();
   PlayerSave_LevelData BoardData() const;
   void CleanSavedGame();
   void ShowModeParts();
@@ -145,6 +148,8 @@ class Panel_MainGame : public BaseWindow {
   engine::Ref<WatermelonCreater> watermelonCreater;
 
   GameState m_GameState = GameState::playing;
+  // The saved game failed to rebuild: nothing this game does may save over it or clear it.
+  bool keepSavedGame_ = false;
   engine::Ref<Watermelon> _tempWatermelon;
   int _bubbleNextLvl = 0;
   engine::Vector3 _bubbleMidPos, _bubbleStartPos;

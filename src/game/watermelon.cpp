@@ -49,8 +49,15 @@ Watermelon* Watermelon::Create(engine::SceneNode& parent) {
     engine::Log::Error("没有找到水果模板 {}", kTemplatePath);
     return nullptr;
   }
-  auto* piece = prefab->Instantiate(&parent).GetComponent<Watermelon>();
-  if (piece) piece->Init();
+  engine::SceneNode& node = prefab->Instantiate(&parent);
+  auto* piece = node.GetComponent<Watermelon>();
+  if (!piece) {
+    // Left in the box it would count as a piece of nothing in every walk of the board.
+    engine::Log::Error("水果模板 {} 没有 Watermelon 组件", kTemplatePath);
+    engine::Destroy(node);
+    return nullptr;
+  }
+  piece->Init();
   return piece;
 }
 

@@ -25,15 +25,21 @@ std::vector<FruitData> WatermelonCreater::GetWatermelons() const {
   return board;
 }
 
-void WatermelonCreater::InstantiateWatermelons(const std::vector<FruitData>& fruitDatas) {
+bool WatermelonCreater::InstantiateWatermelons(const std::vector<FruitData>& fruitDatas) {
+  std::vector<Watermelon*> built;
   for (const FruitData& data : fruitDatas) {
     Watermelon* piece = Watermelon::Create(GetWatermelonParent());
-    if (!piece) return;
+    if (!piece) {
+      for (Watermelon* made : built) engine::Destroy(made->Node());
+      return false;
+    }
+    built.push_back(piece);
     piece->SetFruitData(data);
     piece->EnableWatermelon({0, 0});
     piece->Node().SetLocalScale({0.9f, 0.9f, 1});
     engine::DOScale(piece->Node(), 1.0f, 0.3f);
   }
+  return true;
 }
 
 void WatermelonCreater::Register() {

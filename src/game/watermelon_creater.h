@@ -21,8 +21,9 @@ class WatermelonCreater : public engine::Component {
   // The active children of the container, in child order.
   std::vector<engine::SceneNode*> GetActiveChildren() const;
   // Rebuilds saved pieces where they were; they settle under gravity from there, as if just
-  // dropped, and grow in from 0.9 so the board does not simply blink into place.
-  void InstantiateWatermelons(const std::vector<FruitData>& fruitDatas);
+  // dropped, and grow in from 0.9 so the board does not simply blink into place. False when a
+  // piece cannot be made (the piece template is broken): then none of them is left in the box.
+  bool InstantiateWatermelons(const std::vector<FruitData>& fruitDatas);
 
   static void Register();
 };

@@ -2,7 +2,13 @@
 
 #include <utility>
 
+#include "save/saved_board_check.h"
+
 namespace plumora {
+
+std::string PlayerSave_CheckPointManager::Check(const PlayerSave_CheckPointData& game) {
+  return SavedBoardProblem(game.board);
+}
 
 const PlayerSave_CheckPointData* PlayerSave_CheckPointManager::SavedGameOf(int checkPoint) {
   const PlayerSave_CheckPointData& game = data();

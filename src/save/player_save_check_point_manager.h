@@ -43,7 +43,10 @@ class PlayerSave_CheckPointManager : public SceneSingleton<PlayerSave_CheckPoint
  private:
   void OnInit() override {}
 
-  SavedRecord<PlayerSave_CheckPointData> record_{saveName};
+  // A level game whose board cannot be real is refused like the endless one.
+  static std::string Check(const PlayerSave_CheckPointData& game);
+
+  SavedRecord<PlayerSave_CheckPointData> record_{saveName, &Check};
 };
 
 }  // namespace plumora

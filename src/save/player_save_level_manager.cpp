@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "save/saved_board_check.h"
+
 namespace plumora {
 
 void PlayerSave_LevelManager::SaveChallengeLevelData(int lastScore, int nowWatermelonLevel, int nextWatermelonLevel,
@@ -16,6 +18,8 @@ void PlayerSave_LevelManager::SaveChallengeLevelData(int lastScore, int nowWater
   d.lastGameMergeCount = lastGameMergeCount;
   Save();
 }
+
+std::string PlayerSave_LevelManager::Check(const PlayerSave_LevelData& board) { return SavedBoardProblem(board); }
 
 void PlayerSave_LevelManager::CleanChallengeLevelData() {
   PlayerSave_LevelData& d = data();

@@ -50,7 +50,9 @@ class PlayerSave_LevelManager : public SceneSingleton<PlayerSave_LevelManager> {
  private:
   void OnInit() override {}
 
-  SavedRecord<PlayerSave_LevelData> record_{saveName};
+  static std::string Check(const PlayerSave_LevelData& board);
+
+  SavedRecord<PlayerSave_LevelData> record_{saveName, &Check};
 };
 
 }  // namespace plumora

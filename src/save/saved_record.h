@@ -21,12 +21,20 @@ namespace plumora {
 // Copies `text` aside (unless an identical copy is there already) and logs why it was unreadable.
 void KeepUnreadableRecord(std::string_view key, const std::string& text, std::string_view error);
 
-// The record under `key`, or the record's constructor defaults when the key is absent, empty,
-// JSON null or unreadable. Nothing is written for the defaults.
+// Why a record that reads as JSON still cannot be used; empty when it can.
 template <class T>
-T LoadRecord(std::string_view key) {
+using RecordCheck = std::string (*)(const T&);
+
+// The record under `key`, or the record's constructor defaults when the key is absent, empty,
+// JSON null or unreadable. A record that `check` refuses counts as unreadable. Nothing is written
+// for the defaults.
+template <class T>
+T LoadRecord(std::string_view key, RecordCheck<T> check = nullptr) {
   const std::string text = engine::PlayerPrefs::GetString(key);
   engine::JsonReadResult<T> read = JsonHelper::ToObject<T>(text);
+  if (read.value && check) {
+    if (std::string problem = check(*read.value); !problem.empty()) read = {std::nullopt, std::move(problem)};
+  }
   if (read.value) return std::move(*read.value);
   if (!read.error.empty()) KeepUnreadableRecord(key, text, read.error);
   return T{};
@@ -42,16 +50,17 @@ template <class T>
 class SavedRecord {
  public:
   // `key` is one of the managers' constants and outlives the record.
-  explicit SavedRecord(std::string_view key) : key_(key) {}
+  explicit SavedRecord(std::string_view key, RecordCheck<T> check = nullptr) : key_(key), check_(check) {}
 
   T& Get() {
-    if (!record_) record_ = LoadRecord<T>(key_);
+    if (!record_) record_ = LoadRecord<T>(key_, check_);
     return *record_;
   }
   void Save() { SaveRecord(key_, Get()); }
 
  private:
   std::string_view key_;
+  RecordCheck<T> check_;
   std::optional<T> record_;
 };
 

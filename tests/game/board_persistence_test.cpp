@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/assets/asset_source.h"
+#include "engine/assets/resources.h"
 #include "engine/gui/input.h"
 #include "game/cloud.h"
 #include "game/level_manger.h"
@@ -22,6 +24,7 @@
 #include "save/player_save_level_manager.h"
 #include "save/player_save_player_data_manager.h"
 #include "support/temp_dir.h"
+#include "ui/popups/localized.h"
 #include "ui/welcome/panel_welcome.h"
 
 extern char** environ;
@@ -268,6 +271,77 @@ void ExpectContinuedBoard(const fs::path& dir, const nlohmann::json& expected) {
     EXPECT_NEAR(got["pieces"][i][1].get<float>(), expected["pieces"][i][1].get<float>(), tolerance) << i;
     EXPECT_NEAR(got["pieces"][i][2].get<float>(), expected["pieces"][i][2].get<float>(), tolerance) << i;
   }
+}
+
+TEST(SavedBoardTest, AnImpossibleBoardIsKeptAsideAndTheMenuOffersNoContinue) {
+  TempDir dir;
+  std::string pieces;
+  for (int i = 0; i < 1000; ++i) pieces += (i ? "," : "") + std::string(R"({"fruitLevel":1,"posx":0.0,"posy":-2.0})");
+  const std::string board = R"({"lastScore":7,"nowWatermelonLevel":1,"nextWatermelonLevel":2,"fruitDatas":[)" + pieces +
+                            R"(],"lastGameStartTime":"03/09/2026 21:30:00","lastGameMergeCount":0})";
+  ASSERT_TRUE(engine::PlayerPrefs::OpenFile(dir.path / engine::PlayerPrefs::kFileName));
+  engine::PlayerPrefs::SetString(PlayerSave_LevelManager::saveName, board);
+  engine::PlayerPrefs::Install(nullptr);
+
+  engine::LogCapture log;
+  auto harness = BootOver(dir.path, HarnessOptions{}.now);
+  EXPECT_FALSE(harness->Find("btn_Continue")->ActiveInHierarchy());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "1000 pieces"));
+  EXPECT_EQ(engine::PlayerPrefs::GetString("playerSave_LevelData.corrupt"), board);
+}
+
+// The shipped assets with the piece template damaged.
+class BrokenPieceTemplate : public engine::DirectorySource {
+ public:
+  BrokenPieceTemplate() : DirectorySource(engine::Resources::Root()) {}
+
+ protected:
+  std::optional<std::vector<uint8_t>> ReadFile(std::string_view file) override {
+    if (file == "UIPrefabs/Common/Watermelon.json") return std::vector<uint8_t>{'{', '"', 'n'};
+    return DirectorySource::ReadFile(file);
+  }
+};
+
+TEST(SavedBoardTest, ABoardThePieceTemplateCannotRebuildIsKeptAndThePlayerTold) {
+  TempDir dir;
+  const std::string board =
+      R"({"lastScore":57,"nowWatermelonLevel":2,"nextWatermelonLevel":3,"fruitDatas":[{"fruitLevel":4,"posx":0.0,)"
+      R"("posy":-3.4},{"fruitLevel":2,"posx":1.0,"posy":-3.5}],"lastGameStartTime":"03/09/2026 21:30:00","lastGameMergeCount":3})";
+  ASSERT_TRUE(engine::PlayerPrefs::OpenFile(dir.path / engine::PlayerPrefs::kFileName));
+  engine::PlayerPrefs::SetString(PlayerSave_LevelManager::saveName, board);
+  engine::PlayerPrefs::Install(nullptr);
+  engine::Resources::SetSource(std::make_shared<BrokenPieceTemplate>());
+  {
+    auto harness = BootOver(dir.path, HarnessOptions{}.now);
+    ASSERT_TRUE(harness->Tap("btn_Continue"));
+    Panel_MainGame* game = WaitForGame(*harness);
+    ASSERT_TRUE(game);
+    harness->RunSeconds(1);
+    EXPECT_TRUE(game->Creater()->GetActiveChildren().empty());
+    EXPECT_EQ(harness->ReadText("lb_notice"),
+              LocalizedOrKey("The saved game could not be rebuilt; it is kept."));
+    // Neither going to the background nor Restart puts the empty box in the board's place.
+    harness->Engine().SendApplicationPause(true);
+    harness->Engine().SendApplicationPause(false);
+    EXPECT_EQ(engine::PlayerPrefs::GetString(PlayerSave_LevelManager::saveName), board);
+    auto tapPart = [&](std::string_view name) {
+      engine::SceneNode* part = game->Node().FindDescendant(name);
+      if (!part || !part->ActiveInHierarchy()) return false;
+      engine::Vector2 at = harness->ScreenCenter(*part);
+      engine::Input::PointerDown(0, at);
+      harness->RunFrames(1);
+      engine::Input::PointerUp(0, at);
+      harness->RunSeconds(0.5f);
+      return true;
+    };
+    ASSERT_TRUE(tapPart("btn_pause"));
+    ASSERT_TRUE(tapPart("btn_restart"));
+    harness->Engine().SendApplicationPause(true);
+    EXPECT_EQ(engine::PlayerPrefs::GetString(PlayerSave_LevelManager::saveName), board);
+  }
+  engine::Resources::SetSource(nullptr);
+  auto harness = BootOver(dir.path, HarnessOptions{}.now);
+  EXPECT_TRUE(harness->Find("btn_Continue")->ActiveInHierarchy()) << "the board waits for a mended game";
 }
 
 TEST(BoardKillTest, AKilledGameContinuesWithItsBoard) {
