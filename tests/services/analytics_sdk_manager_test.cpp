@@ -3,6 +3,7 @@
 // waiting events are capped, and each event's parameters have the types the service expects.
 #include "services/analytics/analytics_sdk_manager.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -132,28 +133,28 @@ TEST_F(AnalyticsTest, BooleansGoAsTextAndAnEmptyNameSendsNothing) {
 }
 
 TEST_F(AnalyticsTest, AnEventSentFromAnotherThreadDuringTheFlushFollowsTheKeptOnes) {
-  WatermelonEvent::RetryClick(0);
-  WatermelonEvent::RetryClick(1);
+  // Enough kept events that a sender which did not wait for the flush would land among them.
+  constexpr int kKept = 50;
+  for (int i = 0; i < kKept; ++i) WatermelonEvent::RetryClick(i);
   std::thread late;
   {
     // The first kept event going out starts a sender on another thread; it must wait for the
     // flush and then be delivered, after the kept events and exactly once.
     engine::Log::Sink previous = engine::Log::SetSink([&](engine::LogLevel, std::string_view text) {
       if (!late.joinable() && text.find("事件名: s_retry_click") != std::string_view::npos)
-        late = std::thread([] { WatermelonEvent::ReturnClick(); });
+        late = std::thread([] { AnalyticsSDKManager::Instance().SendEvent("s_return_click"); });
     });
     RunUntilReady();
     engine::Log::SetSink(previous);
   }
   ASSERT_TRUE(late.joinable());
   late.join();
-  std::vector<std::string> names;
-  for (const ordered_json& event : Delivered()) names.push_back(event["event"]);
-  EXPECT_EQ(names.at(0), "SDK");
-  EXPECT_EQ(names.at(1), "s_retry_click");
-  EXPECT_EQ(names.at(2), "s_retry_click");
-  EXPECT_EQ(std::count(names.begin(), names.end(), "s_return_click"), 1);
-  EXPECT_GT(std::find(names.begin(), names.end(), "s_return_click") - names.begin(), 2);
+  std::vector<ordered_json> events = Delivered();
+  ASSERT_GT(events.size(), static_cast<size_t>(kKept) + 1);
+  EXPECT_EQ(events[0]["event"], "SDK");
+  for (int i = 0; i < kKept; ++i) EXPECT_EQ(events[i + 1]["params"].dump(), fmt::format(R"({{"status":{}}})", i));
+  std::vector<ordered_json> late_events = Delivered("s_return_click");
+  EXPECT_EQ(late_events.size(), 1u);
 }
 
 TEST_F(AnalyticsTest, AtMostTheNewestThousandEventsWaitForTheService) {
