@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/time.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ struct StopwatchCase {
   int fired;
   bool isRun;
   float timer;
+  friend void PrintTo(const StopwatchCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const StopwatchCase kStopwatchCases[] = {
@@ -85,7 +87,7 @@ TEST_P(StopwatchRules, EndState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TimersTest, StopwatchRules, ::testing::ValuesIn(kStopwatchCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         plumora::testing::CaseName());
 
 TEST_F(TimersTest, StopwatchStandsStillAtTimeScaleZero) {
   Timer_Stopwatch sw(0.4f);

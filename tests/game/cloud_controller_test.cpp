@@ -17,6 +17,8 @@ using engine::Vector2;
 
 enum class Style { Relative, Follow };
 
+void PrintTo(Style style, std::ostream* out) { *out << (style == Style::Follow ? "Follow" : "Relative"); }
+
 // A 540 x 960 field whose local units are screen pixels (origin at the screen's centre), a cloud
 // near its top, drag limits at x = -200 / 200 and tap limits at -150 / 150.
 class CloudControllerTest : public ::testing::TestWithParam<Style> {
@@ -116,7 +118,7 @@ TEST_P(CloudControllerTest, WithInputOffTouchesDoNothingAndATouchInProgressIsFor
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, CloudControllerTest, ::testing::Values(Style::Relative, Style::Follow),
-                         [](const auto& info) { return info.param == Style::Follow ? "Follow" : "Relative"; });
+                         ::testing::PrintToStringParamName());
 
 TEST(CloudControllerFollowTest, ATouchLeftOfTheLimitAimsUnclampedUntilTheFirstDrag) {
   GameHarness harness{{.bootGame = false}};

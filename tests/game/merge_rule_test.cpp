@@ -1,4 +1,5 @@
 #include "game/merge_rule.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ struct ContactCase {
   const char* name;
   PieceContact contact;
   ContactResult expected;
+  friend void PrintTo(const ContactCase& c, std::ostream* out) { *out << c.name; }
 };
 
 PieceContact With(PieceContact c, void (*edit)(PieceContact&)) {
@@ -57,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                     With(Pair(3, 3), [](PieceContact& c) { c.otherIsFloor = true; c.bothPieces = false; }),
                     ContactResult::Settle},
         ContactCase{"WallOnlySettles", With(Pair(3, 3), [](PieceContact& c) { c.bothPieces = false; }), ContactResult::Settle}),
-    [](const auto& info) { return std::string(info.param.name); });
+    plumora::testing::CaseName());
 
 TEST(MergeScoreTest, ScoresTheLevelSummedFromOne) {
   struct Case {

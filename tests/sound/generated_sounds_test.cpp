@@ -13,6 +13,7 @@
 #include "engine/assets/audio_clip.h"
 #include "engine/assets/resources.h"
 #include "sound/sound_define.h"
+#include "support/case_names.h"
 
 namespace plumora::testing {
 namespace {
@@ -52,6 +53,7 @@ struct Expected {
   std::string_view name;
   int channels;
   float minSeconds, maxSeconds;
+  friend void PrintTo(const Expected& c, std::ostream* out) { *out << c.name; }
 };
 
 class GeneratedSound : public ::testing::TestWithParam<Expected> {
@@ -93,11 +95,10 @@ constexpr Expected kMusic{SoundDefine::bgm_Game, 2, 30, 60};
 constexpr Expected kEffects[] = {{SoundDefine::drop, 1, 0.1f, 1},        {SoundDefine::merge, 1, 0.1f, 1},
                                  {SoundDefine::biggest_wm, 1, 0.5f, 3},  {SoundDefine::knife_down, 1, 0.1f, 1},
                                  {SoundDefine::knife_floor, 1, 0.1f, 1}, {SoundDefine::knife_fruit, 1, 0.1f, 1}};
-auto SoundName = [](const auto& info) { return std::string(info.param.name); };
 
-INSTANTIATE_TEST_SUITE_P(Music, GeneratedSound, ::testing::Values(kMusic), SoundName);
-INSTANTIATE_TEST_SUITE_P(Effects, GeneratedSound, ::testing::ValuesIn(kEffects), SoundName);
-INSTANTIATE_TEST_SUITE_P(Effects, GeneratedEffect, ::testing::ValuesIn(kEffects), SoundName);
+INSTANTIATE_TEST_SUITE_P(Music, GeneratedSound, ::testing::Values(kMusic), plumora::testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Effects, GeneratedSound, ::testing::ValuesIn(kEffects), plumora::testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Effects, GeneratedEffect, ::testing::ValuesIn(kEffects), plumora::testing::CaseName());
 
 TEST(GeneratedMusic, LoopSeamIsNoBiggerThanAnOrdinaryStep) {
   engine::Resources::SetSource(nullptr);

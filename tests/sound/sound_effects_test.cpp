@@ -7,6 +7,7 @@
 #include "engine/assets/audio_clip.h"
 #include "sound/sound_manager.h"
 #include "sound_fixture.h"
+#include "support/case_names.h"
 
 namespace plumora::testing {
 namespace {
@@ -45,6 +46,7 @@ struct FrameRequests {
   const char* name;
   std::vector<std::vector<std::string>> frames;  // the sounds asked for, frame by frame
   int channelsInUse;
+  friend void PrintTo(const FrameRequests& c, std::ostream* out) { *out << c.name; }
 };
 
 class SoundRequests : public SoundFixture, public ::testing::WithParamInterface<FrameRequests> {};
@@ -64,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameRequests{"TenMergesInOneFrame", {std::vector<std::string>(10, "merge")}, 1},
         FrameRequests{"MergesInTwoFrames", {{"merge", "merge"}, {"merge"}}, 2},
         FrameRequests{"DropAndMergeInOneFrame", {{"drop", "merge", "drop", "merge"}}, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    plumora::testing::CaseName());
 
 TEST_F(SoundEffectsTest, PerFrameModeStartsTheFramesRequestsInTheNextUpdate) {
   SoundManager& sound = Sound();

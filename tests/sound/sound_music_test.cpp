@@ -6,6 +6,7 @@
 #include "engine/store/player_prefs.h"
 #include "sound/sound_manager.h"
 #include "sound_fixture.h"
+#include "support/case_names.h"
 
 namespace plumora::testing {
 namespace {
@@ -145,6 +146,7 @@ struct StartupCase {
   int effectMusic;  // stored "EffectMusic", -1 for absent
   bool musicPlays;
   bool effectsOn;
+  friend void PrintTo(const StartupCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class StoredSettings : public SoundFixture, public ::testing::WithParamInterface<StartupCase> {};
@@ -171,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, StoredSettings,
                                            StartupCase{"MusicOff", 0, 1, false, true},
                                            StartupCase{"EffectsOff", 1, 0, true, false},
                                            StartupCase{"OddValueMeansOff", 2, 2, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         plumora::testing::CaseName());
 
 }  // namespace
 }  // namespace plumora::testing

@@ -9,6 +9,7 @@
 #include "engine/gui/image.h"
 #include "engine/gui/screen.h"
 #include "engine/platform/safe_area.h"
+#include "support/case_names.h"
 #include "ui/ui_test_windows.h"
 
 namespace plumora::testing {
@@ -128,9 +129,11 @@ TEST_F(UiTest, CloseWithAnimationHidesThenDestroys) {
 }
 
 struct SafeAreaCase {
+  const char* name;
   float topInset;
   AdaptBottom bottom;
   engine::Vector2 offsetMax, offsetMin;
+  friend void PrintTo(const SafeAreaCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class SafeAreaTest : public UiTest, public ::testing::WithParamInterface<SafeAreaCase> {
@@ -155,9 +158,10 @@ TEST_P(SafeAreaTest, MovesTheTopBelowTheNotch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Insets, SafeAreaTest,
-    ::testing::Values(SafeAreaCase{120, AdaptBottom::No, {0, -98}, {5, 6}},   // capped at 98
-                      SafeAreaCase{40, AdaptBottom::Yes, {0, -40}, {0, 88}},  // bottom lifted too
-                      SafeAreaCase{0, AdaptBottom::Yes, {-7, -8}, {5, 6}}));  // no notch: unchanged
+    ::testing::Values(SafeAreaCase{"TallNotchCappedAt98", 120, AdaptBottom::No, {0, -98}, {5, 6}},
+                      SafeAreaCase{"BottomLiftedToo", 40, AdaptBottom::Yes, {0, -40}, {0, 88}},
+                      SafeAreaCase{"NoNotchLeavesItUnchanged", 0, AdaptBottom::Yes, {-7, -8}, {5, 6}}),
+    plumora::testing::CaseName());
 
 TEST(BaseWindowWithoutManagerTest, ShorthandsDoNothing) {
   GameHarness harness({.bootGame = false});

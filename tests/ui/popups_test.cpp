@@ -268,6 +268,7 @@ struct CoverCase {
   void (*show)();
   void (*hide)();
   bool (*shown)(UIManager&);
+  friend void PrintTo(const CoverCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class CoverTest : public PopupsTest, public ::testing::WithParamInterface<CoverCase> {};

@@ -13,6 +13,7 @@
 #include "engine/audio/silent_backend.h"
 #include "engine/assets/asset_files.h"
 #include "engine/scene/scene.h"
+#include "support/case_names.h"
 
 namespace engine {
 namespace {
@@ -48,6 +49,7 @@ struct LengthCase {
   int frames;
   bool playing;
   float time;  // seconds into the clip
+  friend void PrintTo(const LengthCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class SilentVoiceLength : public AudioSourceTest, public ::testing::WithParamInterface<LengthCase> {};
@@ -67,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, SilentVoiceLength,
                          ::testing::Values(LengthCase{"LastFrameOfTheClip", Looping::No, 30, true, 0.5f},
                                            LengthCase{"FrameAfterItsEnd", Looping::No, 31, false, 0},
                                            LengthCase{"LoopGoesRound", Looping::Yes, 100, true, 100 * kFrame - 3 * 0.51f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         plumora::testing::CaseName());
 
 TEST_F(AudioSourceTest, PausedVoiceHoldsItsPlaceAndEndsAfterTheRest) {
   audio.SetClip(Clip("half"));

@@ -94,6 +94,7 @@ struct ImeCase {
   const char* name;
   std::vector<std::vector<std::string>> words;  // per word: the compositions, then the commit
   std::string result;
+  friend void PrintTo(const ImeCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class InputFieldImeTest : public InputFieldTest, public ::testing::WithParamInterface<ImeCase> {};

@@ -39,6 +39,7 @@ struct LayoutCase {
   std::function<void(SceneNode& parent)> addGroup;
   std::vector<ChildSpec> children;
   std::vector<Placement> expected;  // of the active children, in order
+  friend void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
 };
 
 template <class Group>

@@ -109,6 +109,10 @@ TEST_F(ContactsTest, CollisionNamesBothSidesWithNormalsTowardsTheReceiver) {
 // Two pieces meet; the first to hear of it acts, as the merge does, and the other is told nothing.
 enum class Removes { Other, Self, Both };
 
+void PrintTo(Removes removes, std::ostream* out) {
+  *out << (removes == Removes::Other ? "Other" : removes == Removes::Self ? "Self" : "Both");
+}
+
 class DestroyInCallbackTest : public ContactsTest, public testing::WithParamInterface<Removes> {};
 
 TEST_P(DestroyInCallbackTest, IsSafeAndTheOtherSideHearsNothingMore) {
@@ -147,7 +151,8 @@ TEST_P(DestroyInCallbackTest, IsSafeAndTheOtherSideHearsNothingMore) {
   scene.FreeDestroyed();
 }
 
-INSTANTIATE_TEST_SUITE_P(Removals, DestroyInCallbackTest, testing::Values(Removes::Other, Removes::Self, Removes::Both));
+INSTANTIATE_TEST_SUITE_P(Removals, DestroyInCallbackTest, testing::Values(Removes::Other, Removes::Self, Removes::Both),
+                         testing::PrintToStringParamName());
 
 TEST_F(ContactsTest, TriggerReportsEnterAndExitToBothAndStopsNothing) {
   SceneNode& zone = Wall("zone", {0, 0}, {4, 1});

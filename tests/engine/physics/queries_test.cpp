@@ -15,6 +15,7 @@ struct RayCase {
   const char* hit;  // empty: no hit
   float hitDistance;
   Vector2 normal;
+  friend void PrintTo(const RayCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class RaycastTest : public PhysicsScene, public testing::WithParamInterface<RayCase> {

@@ -32,6 +32,7 @@ INSTANTIATE_TEST_SUITE_P(GravityScales, FallTest, testing::Values(1.0f, 0.98f, 0
 struct FloorCase {
   const char* name;
   std::function<void(SceneNode&)> addFloor;
+  friend void PrintTo(const FloorCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class FloorTest : public PhysicsScene, public testing::WithParamInterface<FloorCase> {};

@@ -56,6 +56,7 @@ struct DragCase {
   Vector2 start;
   std::vector<Vector2> moves;
   Log expected;
+  friend void PrintTo(const DragCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class DragRulesTest : public DragInputTest, public ::testing::WithParamInterface<DragCase> {};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/render/text/utf8.h"
+#include "support/case_names.h"
 
 namespace engine {
 namespace {
@@ -19,6 +20,7 @@ struct TagCase {
   const char* input;
   const char* text;    // what is drawn
   const char* colors;  // one letter of kCodes per code point of `text`; null: all white
+  friend void PrintTo(const TagCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const TagCase kTagCases[] = {
@@ -62,12 +64,7 @@ TEST_P(RichTextTagTest, ParsesOrKeepsTheMarkup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RichTextTagTest, testing::ValuesIn(kTagCases),
-                         [](const testing::TestParamInfo<TagCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         plumora::testing::CaseName());
 
 TEST(RichText, PlainTextKeepsTags) {
   StyledText plain = PlainText(DecodeUtf8("<color=red>a</color>"));
@@ -79,6 +76,7 @@ struct Utf8Case {
   const char* name;
   std::string bytes;
   std::u32string expected;
+  friend void PrintTo(const Utf8Case& c, std::ostream* out) { *out << c.name; }
 };
 
 const Utf8Case kUtf8Cases[] = {
@@ -101,12 +99,7 @@ TEST_P(Utf8Test, DecodesOrReplaces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8Test, testing::ValuesIn(kUtf8Cases),
-                         [](const testing::TestParamInfo<Utf8Case>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         plumora::testing::CaseName());
 
 TEST(Utf8, EncodeRoundTripsAndReplacesWhatUtf8CannotHold) {
   std::u32string text = U"a\u00E9\u6700\U0001F349";

@@ -9,6 +9,7 @@
 
 #include "engine/render/text/text_engine.h"
 #include "engine/render/text/utf8.h"
+#include "support/case_names.h"
 
 namespace engine {
 namespace {
@@ -24,6 +25,7 @@ struct RunCase {
   const char* text;
   HanVariant han;
   std::vector<ExpectedRun> runs;
+  friend void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const char* ScriptName(FontScript s) {
@@ -85,12 +87,7 @@ TEST_P(ScriptRunTest, SplitsByScriptAndKeepsNeutralsInTheirRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScriptRunTest, testing::ValuesIn(kRunCases),
-                         [](const testing::TestParamInfo<RunCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         plumora::testing::CaseName());
 
 TEST(ShapingScript, FollowsTheFirstLetterThatSays) {
   EXPECT_STREQ(ShapingScript(U"ภาษา", FontScript::Thai), "Thai");

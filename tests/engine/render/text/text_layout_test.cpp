@@ -9,6 +9,7 @@
 
 #include "engine/render/text/text_engine.h"
 #include "engine/render/text/utf8.h"
+#include "support/case_names.h"
 
 namespace engine {
 namespace {
@@ -65,6 +66,7 @@ struct WrapCase {
   const char* text;
   const char* widestLine;  // the box is exactly as wide as this
   std::vector<std::string> lines;
+  friend void PrintTo(const WrapCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const WrapCase kWrapCases[] = {
@@ -99,12 +101,7 @@ TEST_P(WrapTest, BreaksWhereTheLanguageAllows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrapTest, testing::ValuesIn(kWrapCases),
-                         [](const testing::TestParamInfo<WrapCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         plumora::testing::CaseName());
 
 TEST_F(TextLayoutTest, ThaiBreaksBetweenClustersOnly) {
   const char* sentence = "เล่นอีกครั้งเพื่อทำคะแนนสูงสุดของวันนี้";
