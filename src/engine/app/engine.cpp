@@ -49,6 +49,8 @@ Engine::Engine(EngineSetup setup)
 
 Engine::~Engine() {
   Shutdown();
+  // The run's language goes with it; code that runs later reads the desktop's again.
+  OverrideSystemLanguage(std::nullopt);
   if (CurrentEngine() == this) CurrentEngine() = nullptr;
 }
 
