@@ -10,23 +10,28 @@ void Skin_Watermelon::Init() {
   isInit_ = true;
   if (!Obj_Face_Stay) Obj_Face_Stay = Node().FindDescendant("Obj_Face_Stay");
   if (!Obj_Face_Collision) Obj_Face_Collision = Node().FindDescendant("Obj_Face_Collision");
-  RestartTimer(nullptr);
+  // One countdown for the piece's whole life, reset for each face: the startled face ends by it
+  // from inside the countdown's own finish callback, which must not replace the countdown.
+  timer_.emplace(Utils::GetRandom(emojiTime_Min, emojiTime_Max));
+  timer_->onFinish = [this] {
+    if (fsm_.NowState() == WatermelonState::OnCollision) ChangeToStay();
+  };
+  timer_->Restart();
   fsm_ = LiteFSM<WatermelonState>(WatermelonState::Stay);
   fsm_.AddState(WatermelonState::Stay, [this] {
-    RestartTimer(nullptr);
+    ResetTimer();
     ShowFaces(true);
   });
   fsm_.AddState(WatermelonState::OnCollision, [this] {
-    RestartTimer([this] { ChangeToStay(); });
+    ResetTimer();
     ShowFaces(false);
   });
   fsm_.ChangeState(WatermelonState::Stay);
 }
 
-void Skin_Watermelon::RestartTimer(std::function<void()> onFinish) {
-  timer_.emplace(Utils::GetRandom(emojiTime_Min, emojiTime_Max));
-  timer_->onFinish = std::move(onFinish);
-  timer_->Restart();
+void Skin_Watermelon::ResetTimer() {
+  timer_->timer = Utils::GetRandom(emojiTime_Min, emojiTime_Max);
+  timer_->isRun = true;
 }
 
 void Skin_Watermelon::ShowFaces(bool stay) {

@@ -36,8 +36,8 @@ class Skin_Watermelon : public engine::Component {
 
  private:
   void Update() override;
-  // A fresh random length; the stopwatch's length is fixed, so a new one is made each time.
-  void RestartTimer(std::function<void()> onFinish);
+  // Counts down a fresh random length (the stopwatch's own length is fixed at its creation).
+  void ResetTimer();
   void ShowFaces(bool stay);
 
   std::optional<Timer_Stopwatch> timer_;

@@ -46,6 +46,8 @@ TEST_F(SkinWatermelonTest, AKnockShowsTheStartledFaceOnlyAfterTheCalmFaceHadItsT
   // The startled face goes back by itself within 5 s, and the next knock has to wait again.
   EXPECT_TRUE(harness.RunUntil([&] { return face->State() == WatermelonState::Stay; }, 5.2f));
   EXPECT_TRUE(ShowsCalmFace());
+  EXPECT_GE(face->RemainingFaceTime(), 1 - 1 / 60.0f) << "the calm face draws a time of its own";
+  EXPECT_LE(face->RemainingFaceTime(), 5);
   face->ChangeToOnCollision();
   EXPECT_EQ(face->State(), WatermelonState::Stay);
 }
