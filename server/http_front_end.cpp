@@ -59,7 +59,12 @@ void Answer(httplib::Response& response, const Reply& reply) {
 
 }  // namespace
 
-std::unique_ptr<HttpFrontEnd> HttpFrontEnd::Create(RankService& service, std::ostream& log,
+Routes Routes::Of(RankService& service) {
+  return {[&service](std::string_view body, const std::string& address) { return service.Handle(body, address); },
+          [&service] { return service.Health(); }};
+}
+
+std::unique_ptr<HttpFrontEnd> HttpFrontEnd::Create(Routes routes, std::ostream& log,
                                                    const std::optional<TlsFiles>& tls, std::string& error) {
   std::unique_ptr<httplib::Server> server;
   if (tls) {
@@ -72,19 +77,22 @@ std::unique_ptr<HttpFrontEnd> HttpFrontEnd::Create(RankService& service, std::os
   } else {
     server = std::make_unique<httplib::Server>();
   }
-  return std::unique_ptr<HttpFrontEnd>(new HttpFrontEnd(service, log, std::move(server), tls.has_value()));
+  return std::unique_ptr<HttpFrontEnd>(new HttpFrontEnd(std::move(routes), log, std::move(server), tls.has_value()));
 }
 
-HttpFrontEnd::HttpFrontEnd(RankService& service, std::ostream& log, std::unique_ptr<httplib::Server> server,
-                           bool secure)
-    : service_(service), log_(log), server_(std::move(server)), secure_(secure) {
+HttpFrontEnd::HttpFrontEnd(Routes routes, std::ostream& log, std::unique_ptr<httplib::Server> server, bool secure)
+    : routes_(std::move(routes)), log_(log), server_(std::move(server)), secure_(secure) {
   httplib::Server& http = *server_;
   // Connections wait on the network, so there are more of them than cores; the decryption they
   // ask for runs on the service's own pool of one thread per core.
-  unsigned threads = std::max(32u, 4 * std::thread::hardware_concurrency());
+  // The library serves each kept-alive connection on one thread, so a connection beyond the
+  // thread count waits for another to close.
+  unsigned threads = std::max(128u, 8 * std::thread::hardware_concurrency());
   http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   http.set_payload_max_length(Limits::kMaxBodyBytes);
   http.set_keep_alive_max_count(1000);
+  // Replies leave in two writes (head, body): without this, delayed acknowledgements stall each one.
+  http.set_tcp_nodelay(true);
   http.set_read_timeout(10);
   http.set_write_timeout(10);
 
@@ -93,14 +101,14 @@ HttpFrontEnd::HttpFrontEnd(RankService& service, std::ostream& log, std::unique_
     return httplib::Server::HandlerResponse::Unhandled;
   });
   http.Post("/rank", [this](const httplib::Request& request, httplib::Response& response) {
-    Answer(response, service_.Handle(request.body, request.remote_addr));
+    Answer(response, routes_.rank(request.body, request.remote_addr));
   });
   http.Get("/rank", [](const httplib::Request&, httplib::Response& response) {
     response.status = 405;
     response.set_header("Allow", "POST");
   });
   http.Get("/health", [this](const httplib::Request&, httplib::Response& response) {
-    Answer(response, service_.Health());
+    Answer(response, routes_.health());
   });
   // Whatever the library turns down itself (unknown path, oversized body, bad request line) is
   // answered in the same JSON shape as the service's own refusals.

@@ -10,6 +10,8 @@
 
 #include "server/rank_service.h"
 
+#include <functional>
+
 namespace httplib {
 class Server;
 }
@@ -21,11 +23,19 @@ struct TlsFiles {
   std::string key;
 };
 
+// What answers the two endpoints; any thread may call them, several at once.
+struct Routes {
+  std::function<Reply(std::string_view body, const std::string& clientAddress)> rank;
+  std::function<Reply()> health;
+
+  static Routes Of(RankService& service);
+};
+
 class HttpFrontEnd {
  public:
   // Nothing, with the reason in `error`, when the TLS files cannot be used.
-  static std::unique_ptr<HttpFrontEnd> Create(RankService& service, std::ostream& log,
-                                              const std::optional<TlsFiles>& tls, std::string& error);
+  static std::unique_ptr<HttpFrontEnd> Create(Routes routes, std::ostream& log, const std::optional<TlsFiles>& tls,
+                                              std::string& error);
   ~HttpFrontEnd();
 
   // Binds HOST:PORT (port 0: a free port) and returns the port, or nothing.
@@ -39,9 +49,9 @@ class HttpFrontEnd {
   bool Secure() const { return secure_; }
 
  private:
-  HttpFrontEnd(RankService& service, std::ostream& log, std::unique_ptr<httplib::Server> server, bool secure);
+  HttpFrontEnd(Routes routes, std::ostream& log, std::unique_ptr<httplib::Server> server, bool secure);
 
-  RankService& service_;
+  Routes routes_;
   std::ostream& log_;
   std::unique_ptr<httplib::Server> server_;
   bool secure_;

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   rankd::RankService service(*store, *key, *sharedKey, rankd::SystemUnixSeconds, cores, options->addressLimit);
   std::optional<rankd::TlsFiles> tls;
   if (!options->tlsCertificate.empty()) tls = rankd::TlsFiles{options->tlsCertificate, options->tlsKey};
-  std::unique_ptr<rankd::HttpFrontEnd> http = rankd::HttpFrontEnd::Create(service, std::cout, tls, error);
+  std::unique_ptr<rankd::HttpFrontEnd> http = rankd::HttpFrontEnd::Create(rankd::Routes::Of(service), std::cout, tls, error);
   if (!http) return Fail(error);
   std::optional<int> port = http->Bind(options->host, options->port);
   if (!port) return Fail("cannot listen on " + options->host + ":" + std::to_string(options->port));

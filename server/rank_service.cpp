@@ -68,6 +68,9 @@ std::string RequireText(const Json& body, const char* field, size_t minCodePoint
 
 std::string RequireUserId(const Json& body) { return RequireText(body, "UserID", 1, kMaxUserIdCodePoints); }
 
+// Country boards are named by the client, so the cache of board replies is kept to this many.
+constexpr size_t kMaxCachedBoards = 256;
+
 Reply BoardReply(RankStore& store, const Board& board) {
   Json rows = Json::array();
   for (const BoardRow& row : store.Rows(board, 1, Limits::kRowsPerBoard)) {
@@ -182,14 +185,14 @@ Reply RankService::HandleParsed(std::string_view text) {
     switch (id) {
       case 0: reply = PlayerReply(store_, RequireUserId(body), now); break;
       case 1:
-        reply = BoardReply(store_, CountryBoard(Period::Day, now, RequireText(body, "Country", 1, kMaxCountryCodePoints)));
+        reply = CachedBoardReply(CountryBoard(Period::Day, now, RequireText(body, "Country", 1, kMaxCountryCodePoints)));
         break;
       case 2:
-        reply = BoardReply(store_, CountryBoard(Period::Month, now, RequireText(body, "Country", 1, kMaxCountryCodePoints)));
+        reply = CachedBoardReply(CountryBoard(Period::Month, now, RequireText(body, "Country", 1, kMaxCountryCodePoints)));
         break;
-      case 3: reply = BoardReply(store_, GlobalBoard(Period::Day, now)); break;
-      case 4: reply = BoardReply(store_, GlobalBoard(Period::Month, now)); break;
-      case 5: reply = BoardReply(store_, GlobalBoard(Period::AllTime, now)); break;
+      case 3: reply = CachedBoardReply(GlobalBoard(Period::Day, now)); break;
+      case 4: reply = CachedBoardReply(GlobalBoard(Period::Month, now)); break;
+      case 5: reply = CachedBoardReply(GlobalBoard(Period::AllTime, now)); break;
       case 7: reply = NeighbourReply(store_, RequireUserId(body), now); break;
       default: throw Refusal{400, "RankID must be 0 to 5 or 7"};
     }
@@ -246,6 +249,24 @@ Reply RankService::HandleParsed(std::string_view text) {
                  {"Rankwater", Text(submitted.ranks[3])},
                  {"RankDay_User", Text(submitted.playerCounts[0])}};
   return {200, Json{{"Rank", result}}.dump(), "score accepted"};
+}
+
+Reply RankService::CachedBoardReply(const Board& board) {
+  // The version first: a submission landing while the rows are read leaves a newer reply under
+  // an older version, which the next read replaces.
+  std::int64_t version = store_.Version();
+  std::string name = board.Name();
+  {
+    std::shared_lock lock(cacheMutex_);
+    if (auto it = boardCache_.find(name); it != boardCache_.end() && it->second.version == version) {
+      return {200, it->second.body, ""};
+    }
+  }
+  Reply reply = BoardReply(store_, board);
+  std::unique_lock lock(cacheMutex_);
+  if (boardCache_.size() >= kMaxCachedBoards) boardCache_.clear();
+  boardCache_[name] = {version, reply.body};
+  return reply;
 }
 
 Reply RankService::Health() {

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "server/address_limiter.h"
 #include "server/private_key.h"
@@ -48,6 +50,7 @@ class RankService {
 
  private:
   Reply HandleParsed(std::string_view body);
+  Reply CachedBoardReply(const Board& board);
 
   RankStore& store_;
   const PrivateKey& key_;
@@ -55,6 +58,15 @@ class RankService {
   UnixClock clock_;
   WorkerPool decryptPool_;
   std::optional<AddressLimiter> addressLimiter_;
+
+  // Board replies by board name, each with the store version it was read at; any version other
+  // than the store's current one is never served.
+  struct CachedBoard {
+    std::int64_t version = 0;
+    std::string body;
+  };
+  std::shared_mutex cacheMutex_;
+  std::unordered_map<std::string, CachedBoard> boardCache_;
 };
 
 // The clock the service runs on outside tests.

@@ -88,6 +88,11 @@ class RankStore {
   virtual std::int64_t PlayerCount(const Board& board) = 0;
   virtual std::optional<Player> FindPlayer(const std::string& userId) = 0;
 
+  // A number that changes with every accepted submission, in whichever process: a board read at
+  // one version reads the same until the version moves. Lets a process reuse a board reply
+  // without ever serving one older than the store.
+  virtual std::int64_t Version() = 0;
+
   // Whether the store answers, for the load balancer's health check.
   virtual bool Healthy() = 0;
 };

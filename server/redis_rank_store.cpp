@@ -29,7 +29,7 @@ constexpr std::int64_t kMonthBoardSeconds = 40 * 86400;
 
 constexpr const char* kPrefix = "plumora:";
 
-// KEYS: request id, player's submission log, player hash, the boards.
+// KEYS: request id, player's submission log, player hash, version, the boards.
 // ARGV: keep-id seconds, now, limit, window, sort key, user id, name, country, score, number of
 //       ranked boards, then one expiry per board (0: none).
 // Returns {0} replayed, {1} over the limit, or {2, rank, count, rank, count, ...}.
@@ -41,13 +41,14 @@ if redis.call('ZCARD', KEYS[2]) >= tonumber(ARGV[3]) then return {1} end
 redis.call('ZADD', KEYS[2], now, KEYS[1])
 redis.call('EXPIRE', KEYS[2], ARGV[4])
 redis.call('HSET', KEYS[3], 'name', ARGV[7], 'country', ARGV[8], 'last', ARGV[9])
-for i = 4, #KEYS do
+for i = 5, #KEYS do
   redis.call('ZADD', KEYS[i], 'GT', ARGV[5], ARGV[6])
-  local expiry = tonumber(ARGV[7 + i])
+  local expiry = tonumber(ARGV[6 + i])
   if expiry > 0 then redis.call('EXPIRE', KEYS[i], expiry) end
 end
+redis.call('INCR', KEYS[4])
 local out = {2}
-for i = 4, 3 + tonumber(ARGV[10]) do
+for i = 5, 4 + tonumber(ARGV[10]) do
   out[#out + 1] = redis.call('ZREVRANK', KEYS[i], ARGV[6]) + 1
   out[#out + 1] = redis.call('ZCARD', KEYS[i])
 end
@@ -71,6 +72,7 @@ return out
 
 std::string BoardKey(const Board& board) { return std::string(kPrefix) + "board:" + board.Name(); }
 std::string PlayerKey(const std::string& userId) { return std::string(kPrefix) + "player:" + userId; }
+std::string VersionKey() { return std::string(kPrefix) + "version"; }
 
 using Reply = std::unique_ptr<redisReply, decltype(&freeReplyObject)>;
 
@@ -155,14 +157,15 @@ class Connection {
 class RedisRankStore : public RankStore {
  public:
   RedisRankStore(const std::string& host, int port) {
-    unsigned count = std::max(2u, std::thread::hardware_concurrency());
+    // Requests mostly wait on the round trip, so several connections per core keep Redis busy.
+    unsigned count = std::max(8u, 4 * std::thread::hardware_concurrency());
     for (unsigned i = 0; i < count; ++i) pool_.Add(std::make_unique<Connection>(host, port));
   }
 
   SubmitResult Submit(const Submission& s) override {
     std::vector<std::string> keys = {std::string(kPrefix) + "request:" + s.requestId,
                                      std::string(kPrefix) + "submissions:" + s.player.userId,
-                                     PlayerKey(s.player.userId)};
+                                     PlayerKey(s.player.userId), VersionKey()};
     std::vector<std::string> args = {std::to_string(s.requestIdKeptSeconds), std::to_string(s.at),
                                      std::to_string(s.limitPerWindow),       std::to_string(s.windowSeconds),
                                      std::to_string(SortKey(s.score, s.at)), s.player.userId,
@@ -228,6 +231,12 @@ class RedisRankStore : public RankStore {
     std::string last = ReplyText(reply->element[2]);
     return Player{userId, ReplyText(reply->element[0]), ReplyText(reply->element[1]),
                   last.empty() ? 0 : std::stoll(last)};
+  }
+
+  std::int64_t Version() override {
+    Lease lease(pool_);
+    Reply reply = lease->Command({"GET", VersionKey()});
+    return reply->type == REDIS_REPLY_NIL ? 0 : std::stoll(ReplyText(reply.get()));
   }
 
   bool Healthy() override {

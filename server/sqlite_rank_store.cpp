@@ -20,6 +20,8 @@ CREATE TABLE IF NOT EXISTS bests(
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS bests_in_order ON bests(board, score DESC, reached_at, user_id DESC);
 CREATE TABLE IF NOT EXISTS board_sizes(board TEXT PRIMARY KEY, players INTEGER NOT NULL) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS version(id INTEGER PRIMARY KEY CHECK(id = 1), number INTEGER NOT NULL);
+INSERT OR IGNORE INTO version(id, number) VALUES(1, 0);
 CREATE TABLE IF NOT EXISTS request_ids(id TEXT PRIMARY KEY, expires_at INTEGER NOT NULL) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS request_ids_by_expiry ON request_ids(expires_at);
 CREATE TABLE IF NOT EXISTS submissions(user_id TEXT NOT NULL, at INTEGER NOT NULL);
@@ -31,6 +33,7 @@ enum Statement {
   kBegin, kCommit, kRollback,
   kForgetExpiredIds, kClaimId, kForgetOldSubmissions, kCountSubmissions, kAddSubmission,
   kSavePlayer, kAddBest, kRaiseBest, kGrowBoard,
+  kBumpVersion, kVersion,
   kRows, kStanding, kRankAbove, kCount, kPlayer, kPing,
   kStatementCount
 };
@@ -51,6 +54,8 @@ constexpr const char* kStatements[kStatementCount] = {
     "UPDATE bests SET score = ?3, reached_at = ?4 WHERE board = ?1 AND user_id = ?2 AND score < ?3",
     // Kept with every new row, so counting a board never walks it.
     "INSERT INTO board_sizes(board, players) VALUES(?1, 1) ON CONFLICT(board) DO UPDATE SET players = players + 1",
+    "UPDATE version SET number = number + 1 WHERE id = 1",
+    "SELECT number FROM version WHERE id = 1",
     "SELECT b.score, b.user_id, p.name, p.country FROM bests b JOIN players p USING(user_id) "
     "WHERE b.board = ?1 ORDER BY b.score DESC, b.reached_at, b.user_id DESC LIMIT ?2 OFFSET ?3",
     "SELECT score, reached_at FROM bests WHERE board = ?1 AND user_id = ?2",
@@ -196,6 +201,11 @@ class SqliteRankStore : public RankStore {
     return Player{userId, ColumnText(statement, 0), ColumnText(statement, 1), sqlite3_column_int64(statement, 2)};
   }
 
+  std::int64_t Version() override {
+    Lease lease(pool_);
+    return lease->Single(lease->Use(kVersion), "cannot read the version");
+  }
+
   bool Healthy() override {
     try {
       Lease lease(pool_);
@@ -278,6 +288,7 @@ class SqliteRankStore : public RankStore {
     sqlite3_bind_int64(player, 4, s.score);
     db.Run(player, "cannot save a player");
     for (const Board& board : s.boards) SaveBest(db, board.Name(), s);
+    db.Run(db.Use(kBumpVersion), "cannot move the version");
     SubmitResult result;
     for (size_t i = 0; i < s.rankedBoards && i < s.boards.size(); ++i) {
       std::string board = s.boards[i].Name();

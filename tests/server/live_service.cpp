@@ -30,7 +30,7 @@ LiveService::LiveService(StoreKind kind) {
   }
   client_ = std::make_unique<GameClient>(keys.publicKeyXml, keys.sharedKey);
   service_ = std::make_unique<RankService>(*store_, *key_, keys.sharedKey, [this] { return now_.load(); }, 2);
-  http_ = HttpFrontEnd::Create(*service_, log_, std::nullopt, error);
+  http_ = HttpFrontEnd::Create(Routes::Of(*service_), log_, std::nullopt, error);
   std::optional<int> port = http_ ? http_->Bind("127.0.0.1", 0) : std::nullopt;
   if (!port) {
     ADD_FAILURE() << "cannot serve: " << error;

@@ -284,11 +284,16 @@ TEST(RankServiceAddressTest, SixtyRequestsASecondFromOneAddress) {
   LiveService service(StoreKind::Sqlite);
   ASSERT_TRUE(service.Ready());
   std::vector<int> statuses;
-  for (int i = 0; i < 200; ++i) statuses.push_back(service.Ask({{"RankID", 3}}).status);
+  Json refusal;
+  for (int i = 0; i < 200; ++i) {
+    HttpResult reply = service.Ask({{"RankID", 3}});
+    statuses.push_back(reply.status);
+    if (reply.status == 429) refusal = reply.body;
+  }
   // The first sixty always pass; two hundred in a row cannot all fit in the refill.
   EXPECT_EQ(std::count(statuses.begin(), statuses.begin() + 60, 200), 60);
   EXPECT_GT(std::count(statuses.begin(), statuses.end(), 429), 0);
-  EXPECT_EQ(service.Ask({{"RankID", 3}}).body["error"], "too many requests from this address");
+  EXPECT_EQ(refusal, Json::parse(R"({"error":"too many requests from this address"})"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, RankServiceTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Redis), StoreName);

@@ -55,8 +55,16 @@ TEST_F(RankdProcessTest, SaysWhereItListensLogsEachRequestWithoutSecretsAndStops
   lines.pop_back();
   ASSERT_EQ(lines.size(), 5u) << log;  // listening, three requests, stopped
   EXPECT_EQ(lines[0], rankd.FirstLine());
-  EXPECT_TRUE(std::regex_search(lines[1], std::regex(R"( POST /rank 200 .*score accepted$)"))) << lines[1];
-  EXPECT_TRUE(std::regex_search(lines[3], std::regex(R"( POST /rank 400 .*not valid JSON$)"))) << lines[3];
+  EXPECT_EQ(lines[4], "stopped");
+  // A request's line is written once its reply is out, so the client's next request may be
+  // logged first.
+  for (const char* pattern : {R"( POST /rank 200 .*score accepted$)", R"( POST /rank 200 .*RankID 5$)",
+                              R"( POST /rank 400 .*not valid JSON$)"}) {
+    EXPECT_EQ(std::count_if(lines.begin() + 1, lines.end() - 1,
+                            [&](const std::string& line) { return std::regex_search(line, std::regex(pattern)); }),
+              1)
+        << pattern << "\n" << log;
+  }
   std::string block = score["inputs"]["image2"];
   EXPECT_EQ(log.find(keys_.sharedKey), std::string::npos);
   EXPECT_EQ(log.find(block.substr(0, 40)), std::string::npos);
@@ -184,6 +192,7 @@ TEST_F(RankdProcessTest, TwoProcessesOverOneRedisAreOneService) {
   nlohmann::ordered_json ann = client_.Score("id-a", "Ann", 300, "English", now);
   ASSERT_EQ(Post(*a.Port(), ann).status, 200);
   EXPECT_EQ(Post(*b.Port(), ann).status, 401) << "a block replayed from one process to the other";
+  for (int port : {*a.Port(), *b.Port()}) ASSERT_EQ(Post(port, {{"RankID", 3}}).body["Rank"].size(), 1u);
   HttpResult bob = Post(*b.Port(), client_.Score("id-b", "Bob", 500, "English", now));
   ASSERT_EQ(bob.status, 200);
   EXPECT_EQ(bob.body["Rank"]["RankDay"], "1");
