@@ -44,7 +44,10 @@ TEST_F(ShareAndFeedbackTest, ShareCopiesTheRecommendationAndSaysSo) {
   char* copied = SDL_GetClipboardText();
   std::string text = copied ? copied : "";
   SDL_free(copied);
+  std::optional<ShareResult> result;
+  ShareSheetMgr::Instance().DoShare("again", [&](ShareResult r) { result = r; });
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  EXPECT_EQ(result, ShareResult::Success);
 
   EXPECT_EQ(text, ShareScript::ShareText());
   EXPECT_EQ(text, "I'm hooked on Plumora! Download it here: https://plumora.example/download");
