@@ -9,8 +9,12 @@
 #include "engine/task/wait.h"
 #include "game/panel_lose.h"
 #include "game/panel_main_game.h"
+#include "game/panel_map_check_point.h"
 #include "game/panel_result.h"
 #include "rank/panel_edit_name.h"
+#include "rewards/panel_get_rewards.h"
+#include "rewards/panel_gold_shop.h"
+#include "rewards/rewards_data.h"
 #include "services/rating/panel_rating.h"
 #include "ui/popups/localized.h"
 #include "ui/popups/panel_loading.h"
@@ -34,6 +38,12 @@ void ShowLostLevel() {
   UIManager::Instance().ShowWindow<Panel_Result>(std::make_shared<UIWindowContextData>("win", ResultType::Lose));
 }
 
+// What a day's check-in hands out; the window only shows a grant, it gives nothing itself.
+void ShowRewards() {
+  UIManager::Instance().ShowWindow<Panel_GetRewards>(
+      std::make_shared<UIWindowContextData>("rewards", RewardsData{.goldNum = 100}));
+}
+
 void ShowMessage() { MessageBoxHealper::Show_OneButtonMSGBos(LocalizedOrKey("Purchase successful"), nullptr); }
 
 void ShowNotice() { NoticeHelper::ShowAdNotReady(); }
@@ -41,8 +51,11 @@ void ShowNotice() { NoticeHelper::ShowAdNotReady(); }
 constexpr std::array kWindows = {
     OpenableWindow{"Panel_Welcome", &Show<Panel_Welcome>},
     OpenableWindow{"Panel_MainGame", &Show<Panel_MainGame>},
+    OpenableWindow{"Panel_MapCheckPoint", &Show<Panel_MapCheckPoint>},
     OpenableWindow{"Panel_Lose", &Show<Panel_Lose>},
     OpenableWindow{"Panel_Result", &ShowLostLevel},
+    OpenableWindow{"Panel_GetRewards", &ShowRewards},
+    OpenableWindow{"Panel_GoldShop", &Show<Panel_GoldShop>},
     OpenableWindow{"Panel_EditName", &Show<Panel_EditName>},
     OpenableWindow{"Panel_Rating", &Show<Panel_Rating>},
     OpenableWindow{"Panel_Setting", &Show<Panel_Setting>},

@@ -15,8 +15,11 @@
 #include "engine/store/player_prefs.h"
 #include "game/panel_lose.h"
 #include "game/panel_main_game.h"
+#include "game/panel_map_check_point.h"
 #include "game/panel_result.h"
 #include "rank/panel_edit_name.h"
+#include "rewards/panel_get_rewards.h"
+#include "rewards/panel_gold_shop.h"
 #include "services/rating/panel_rating.h"
 #include "support/harness.h"
 #include "support/process_run.h"
@@ -71,8 +74,11 @@ TEST(WindowDirectoryTest, WindowsComeFromTheirTemplatesAtTheWindowTablesPaths) {
   const Case cases[] = {
       {UIWindowClass::Of<Panel_Welcome>(), "UIPrefabs/Welcome/Panel_Welcome"},
       {UIWindowClass::Of<Panel_MainGame>(), "UIPrefabs/MainGame/Panel_MainGame"},
+      {UIWindowClass::Of<Panel_MapCheckPoint>(), "UIPrefabs/CheckPoint/Panel_MapCheckPoint"},
       {UIWindowClass::Of<Panel_Lose>(), "UIPrefabs/Lose/Panel_Lose"},
       {UIWindowClass::Of<Panel_Result>(), "UIPrefabs/Result/Panel_Result"},
+      {UIWindowClass::Of<Panel_GetRewards>(), "UIPrefabs/Panel_GetRewards/Panel_GetRewards"},
+      {UIWindowClass::Of<Panel_GoldShop>(), "UIPrefabs/Panel_GoldShop/Panel_GoldShop"},
       {UIWindowClass::Of<Panel_EditName>(), "UIPrefabs/Panel_EditName/Panel_EditName"},
       {UIWindowClass::Of<Panel_Rating>(), "UIPrefabs/Rating/Panel_Rating"},
       {UIWindowClass::Of<Panel_Setting>(), "UIPrefabs/Setting/Panel_Setting"},
