@@ -27,6 +27,8 @@ class LiveService {
   const GameClient& Client() const { return *client_; }
   RankStore& Store() { return *store_; }
   void SetNow(std::int64_t now) { now_ = now; }
+  // Takes the Redis server away under the running service.
+  void StopRedis() { redis_.reset(); }
   std::int64_t Now() const { return now_; }
 
   // Posts a submission stamped with the service's clock.

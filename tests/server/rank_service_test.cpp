@@ -296,6 +296,22 @@ TEST(RankServiceAddressTest, SixtyRequestsASecondFromOneAddress) {
   EXPECT_EQ(refusal, Json::parse(R"({"error":"too many requests from this address"})"));
 }
 
+TEST(RankServiceStoreTest, ALostRedisIsAnErrorReplyNotACrash) {
+  LiveService service(StoreKind::Redis);
+  ASSERT_TRUE(service.Ready());
+  ASSERT_EQ(service.Submit("id-a", "Ann", 10).status, 200);
+  service.StopRedis();
+  for (HttpResult reply : {service.Ask({{"RankID", 3}}), service.Submit("id-b", "Bob", 20),
+                           service.Ask({{"UserID", "id-a"}, {"RankID", 7}})}) {
+    EXPECT_EQ(reply.status, 503);
+    EXPECT_EQ(reply.body, Json::parse(R"({"error":"the rank store is not available"})"));
+  }
+  httplib::Client client("127.0.0.1", service.Port());
+  auto health = client.Get("/health");
+  ASSERT_TRUE(health);
+  EXPECT_EQ(health->status, 503);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, RankServiceTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Redis), StoreName);
 
 }  // namespace

@@ -23,6 +23,7 @@ constexpr std::int64_t kTestNow = 1798027200;
 int FreeLoopbackPort();
 
 std::filesystem::path SourceDir();
+std::string ReadFile(const std::filesystem::path& file);
 
 // The development key pair and shared key the repository ships for local play.
 struct DevKeys {
