@@ -12,6 +12,7 @@
 #include "engine/gui/input.h"
 #include "engine/physics/colliders.h"
 #include "engine/store/player_prefs.h"
+#include "rewards/panel_daily_check_in.h"
 #include "game/cloud.h"
 #include "game/level_manger.h"
 #include "game/panel_lose.h"
@@ -133,6 +134,11 @@ void AutoPlayer::ActOnMenu() {
   auto* menu = ui->GetWindow<Panel_Welcome>(AutoCreate::No, AutoShow::No);
   if (!menu || !menu->IsShown() || menu->IsLock()) return;
   if (lastTapFrame_ >= 0 && frame_ - lastTapFrame_ < Frames(kTapRetrySeconds)) return;
+  // Today's gift may cover the menu; the player leaves it for later, as a player in a hurry does.
+  if (auto* checkIn = ui->GetWindow<Panel_DailyCheckIn>(AutoCreate::No, AutoShow::No); checkIn && checkIn->IsShown()) {
+    Tap(UITools::FindDeepChild(checkIn->Node(), "btn_Back"));
+    return;
+  }
   Tap(UITools::FindDeepChild(menu->Node(), "btn_start"));
 }
 

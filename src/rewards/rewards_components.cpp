@@ -1,5 +1,6 @@
 #include "rewards/rewards_components.h"
 
+#include "rewards/daily_checkin_loader.h"
 #include "rewards/gold_shop_loader_ad.h"
 #include "rewards/reward_item_loaders.h"
 
@@ -11,6 +12,8 @@ void RegisterRewardsComponents() {
     GetRewardsLoader::Register();
     Mul_ItemLoader::Register();
     GoldShopLoader_AD::Register();
+    DailyCheckinLoader::Register();
+    DailyCheckinLoader_MulSprite::Register();
     return true;
   }();
   (void)registered;

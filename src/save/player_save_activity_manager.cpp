@@ -2,7 +2,6 @@
 
 #include "config/tavol_config_controller.h"
 #include "save/player_save_helper.h"
-#include "save/player_save_score_manager.h"
 #include "ui/redpoint/red_point_notify.h"
 
 namespace plumora {
@@ -21,11 +20,15 @@ std::optional<ERedPointItem> ShopCounter(SkinType_Shop kind) {
 }  // namespace
 
 void PlayerSave_ActivityManager::OnInit() {
-  // A new game day means today's check-in reward has not been taken yet: at start-up, and when the
-  // day turns while the game is open.
+  // A new game day means today's check-in reward has not been taken yet.
   PlayerSaveHelper::Instance().onRefresh_Daily.Subscribe(this, [this] { dailyCheckIn_IsGetToday(false); });
-  PlayerSave_ScoreManager::Instance().onRefresh_Daily.Subscribe(this, [this] { dailyCheckIn_IsGetToday(false); });
   RefreshRedPoint();
+}
+
+void PlayerSave_ActivityManager::Update() {
+  // The day also turns while the game stays open, so a player who keeps it open past 15:00 UTC can
+  // collect the next gift.
+  PlayerSaveHelper::Instance().RefreshAndSentAction();
 }
 
 void PlayerSave_ActivityManager::dailyCheckInID(int value) {

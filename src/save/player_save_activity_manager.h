@@ -1,5 +1,6 @@
 #pragma once
-// Daily check-in progress, and the shop skins whose new-skin marker the player has seen.
+// Daily check-in progress, and the shop skins whose new-skin marker the player has seen. It asks
+// for the game-day check every frame, so the check-in's day turns while the game stays open.
 #include <optional>
 #include <set>
 #include <string_view>
@@ -53,9 +54,11 @@ class PlayerSave_ActivityManager : public SceneSingleton<PlayerSave_ActivityMana
 
  private:
   void OnInit() override;
+  void Update() override;
 
   SavedRecord<PlayerSave_ActivityData> record_{saveName};
-  std::optional<std::set<int>> seen_;  // mirrors redPoint_WatermelonSkins, built on first use
+  std::optional<std::set<int>> seen_;
+  bool started_ = false;  // mirrors redPoint_WatermelonSkins, built on first use
 };
 
 }  // namespace plumora

@@ -1,7 +1,7 @@
 #pragma once
 // The daily refresh record and the game-day rule: a new game day begins at 15:00 UTC, which is
-// midnight in UTC+9, where the game's players started out. The check runs once per start; the
-// daily check-in listens to it.
+// midnight in UTC+9, where the game's players started out. The start-up runs the check, and the
+// check-in's record asks for it every frame after that; the daily check-in listens to it.
 #include <chrono>
 #include <string_view>
 

@@ -3,6 +3,9 @@
 #include <cstdlib>
 
 #include "app/boot.h"
+#include "save/player_save_activity_manager.h"
+#include "save/player_save_helper.h"
+#include "save/saved_record.h"
 #include "engine/gui/camera.h"
 #include "engine/gui/input.h"
 #include "engine/gui/text.h"
@@ -10,6 +13,16 @@
 #include "support/loopback_http_server.h"
 
 namespace plumora::testing {
+
+void RecordTodaysGiftCollected() {
+  const engine::UtcTime now = engine::Clock::Current().Now();
+  PlayerSaveHelperData day = LoadRecord<PlayerSaveHelperData>(PlayerSaveHelper::saveName);
+  if (now >= day.refresh_Daily) day.refresh_Daily = NextGameDayStart(now);
+  SaveRecord(PlayerSaveHelper::saveName, day);
+  PlayerSave_ActivityData activity = LoadRecord<PlayerSave_ActivityData>(PlayerSave_ActivityManager::saveName);
+  activity.dailyCheckIn_IsGetToday = true;
+  SaveRecord(PlayerSave_ActivityManager::saveName, activity);
+}
 
 namespace {
 constexpr const char* kRankUrlVariable = "PLUMORA_RANK_URL";
@@ -29,7 +42,9 @@ GameHarness::GameHarness(HarnessOptions options) : clock_(std::make_shared<engin
   setup.options.language = options.language;
   engine_ = std::make_unique<engine::Engine>(setup);
   std::string error;
-  bool started = engine_->Start(error) && (!options.bootGame || BootGame(*engine_, error));
+  bool started = engine_->Start(error);
+  if (started && options.bootGame && options.todaysGiftCollected) RecordTodaysGiftCollected();
+  started = started && (!options.bootGame || BootGame(*engine_, error));
   if (!started) throw std::runtime_error("the harness could not boot the game: " + error);
 }
 

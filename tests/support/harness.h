@@ -20,6 +20,8 @@ struct HarnessOptions {
   int width = 540, height = 960;
   // Builds the game's scene (AppInit and the cover); off for tests of the bare engine.
   bool bootGame = true;
+  // A player who has collected today's check-in gift, so the check-in does not open over the menu.
+  bool todaysGiftCollected = true;
   // Keeps the player's data in the real SQLite store of this folder instead of in memory, so a
   // second harness (or process) finds it.
   std::optional<std::string> dataDir = std::nullopt;
@@ -31,6 +33,10 @@ struct HarnessOptions {
 };
 
 class RefusingEndpoint;
+
+// Stores that the game day of the installed clock has begun and its check-in gift was collected;
+// the rest of the player's records stay as they are.
+void RecordTodaysGiftCollected();
 
 class GameHarness {
  public:

@@ -16,6 +16,7 @@
 #include "game/panel_main_game.h"
 #include "game/panel_map_check_point.h"
 #include "rank/panel_edit_name.h"
+#include "rewards/panel_daily_check_in.h"
 #include "rewards/panel_gold_shop.h"
 #include "save/global_data_manager.h"
 #include "save/player_save_level_manager.h"
@@ -62,6 +63,7 @@ class PanelWelcomeTest : public ::testing::Test {
     game_.reset();
     game_ = std::make_unique<testing::GameHarness>();
     engine::PlayerPrefs::Install(std::make_unique<SharedStore>(store_));
+    testing::RecordTodaysGiftCollected();
   }
   // Runs start-up to its end and lets the menu settle.
   void StartUp() {
@@ -194,7 +196,7 @@ TEST_F(PanelWelcomeTest, StartClearsTheSavedBoardBeforeThePlayWindowOpensAndCont
 TEST_F(PanelWelcomeTest, TheFeatureRowButtonsOpenTheirWindows) {
   StartUpNamed();
   // Windows still to come: the menu stays on top.
-  for (const char* button : {"btn_rank", "btn_Daily", "btn_WatermelonAltasSetting"}) {
+  for (const char* button : {"btn_rank", "btn_WatermelonAltasSetting"}) {
     Press(button);
     EXPECT_EQ(UIManager::Instance().GetCurrentTopWindow(), UIManager::Instance().FindWindow(UIWindowClass::Of<Panel_Welcome>().id))
         << button;
@@ -202,6 +204,9 @@ TEST_F(PanelWelcomeTest, TheFeatureRowButtonsOpenTheirWindows) {
   Press("btn_lvl");
   EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_MapCheckPoint>());
   UIManager::Instance().DestroyWindow<Panel_MapCheckPoint>();
+  Press("btn_Daily");
+  EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_DailyCheckIn>());
+  UIManager::Instance().HideWindow<Panel_DailyCheckIn>(Animate::No);
   Press("btn_Goldshop");
   EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_GoldShop>());
   UIManager::Instance().HideWindow<Panel_GoldShop>(Animate::No);

@@ -8,10 +8,12 @@
 #include "game/panel_main_game.h"
 #include "game/panel_map_check_point.h"
 #include "rank/panel_edit_name.h"
+#include "rewards/panel_daily_check_in.h"
 #include "rewards/panel_gold_shop.h"
 #include "save/global_data_manager.h"
 #include "save/player_save_level_manager.h"
 #include "save/player_save_player_data_manager.h"
+#include "save/player_save_helper.h"
 #include "services/analytics/watermelon_event.h"
 #include "services/rating/panel_rating.h"
 #include "ui/popups/localized.h"
@@ -67,6 +69,11 @@ void Panel_Welcome::OnInit() {
   if (ChildPanelBase* shop = childPanel_Shop.Get())
     PlayerSave_PlayerDataManager::Instance().onChooseSkin.Subscribe(shop, [shop] { shop->Refresh(); });
 
+  // Today's gift opens itself, once per run; the badge follows the day while the game stays open.
+  Panel_DailyCheckIn::RefreshMark();
+  PlayerSaveHelper::Instance().onRefresh_Daily.Subscribe(this, [] { Panel_DailyCheckIn::RefreshMark(); });
+  if (Panel_DailyCheckIn::CanCollectToday()) UIManager::Instance().ShowWindow<Panel_DailyCheckIn>();
+
   std::optional<std::string> name = GlobalDataManager::Instance().UserName();
   if (!name || name->empty()) UIManager::Instance().ShowWindow<Panel_EditName>();
 }
@@ -106,6 +113,8 @@ void Panel_Welcome::OnClickCollider(engine::SceneNode& go, std::span<const std::
     engine::TaskScheduler::Current().Start(StartGame(), this);
   } else if (name == "btn_Continue") {
     engine::TaskScheduler::Current().Start(StartGame(), this);
+  } else if (name == "btn_Daily") {
+    UIManager::Instance().ShowWindow<Panel_DailyCheckIn>();
   } else if (name == "btn_Goldshop") {
     Panel_GoldShop::OpenFromCartButton();
   } else if (name == "btn_lvl") {

@@ -2,7 +2,8 @@
 // The main menu, the first window the player can use and the one a finished game returns to. Its
 // home page starts a new endless game or continues the saved board; the tab bar switches between
 // the home page and the skin shop. The menu is hidden and shown again, never destroyed, so what it
-// does at creation (the name entry on a first run) happens once per run of the game.
+// does at creation (the daily check-in when today's gift waits, the name entry on a first run)
+// happens once per run of the game.
 //
 //   UIManager::Instance().ShowWindow<Panel_Welcome>();
 #include <string_view>
