@@ -130,6 +130,7 @@ void Panel_MainGame::ShowModeParts() {
 void Panel_MainGame::OnAfterHide(UIWindowContextData* /*data*/) {
   StopGameTasks();
   dangerCheck_.Stop();
+  HideDangerImage();
   if (levelMode_) levelMode_->Stop();
 }
 
@@ -430,6 +431,7 @@ engine::Task<> Panel_MainGame::DangerImageCheck() {
 }
 
 void Panel_MainGame::HideDangerImage() {
+  if (!img_lose) return;
   // A blink in flight would switch the image on again when its fade ends.
   StopImageLoseAction();
   img_lose->Node().SetActive(false);

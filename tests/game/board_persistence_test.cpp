@@ -141,6 +141,7 @@ TEST_F(BoardPersistenceTest, HomeDuringALineCheckKeepsTheSavedBoardWhileTheMenuI
   EXPECT_EQ(SavedBoard().lastScore, 77);
   EXPECT_EQ(PlayerSave_PlayerDataManager::Instance().gameRounds(), rounds);
   EXPECT_FALSE(UIManager::Instance().IsWindowShown<Panel_Lose>());
+  EXPECT_FALSE(harness.Find("img_lose")->ActiveSelf()) << "no warning left blinking behind the menu";
   engine::SceneNode* resume = harness.Find("btn_Continue");
   ASSERT_TRUE(resume);
   EXPECT_TRUE(resume->ActiveInHierarchy());
