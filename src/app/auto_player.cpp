@@ -12,7 +12,6 @@
 #include "engine/gui/input.h"
 #include "engine/physics/colliders.h"
 #include "engine/store/player_prefs.h"
-#include "rewards/panel_daily_check_in.h"
 #include "game/cloud.h"
 #include "game/level_manger.h"
 #include "game/panel_lose.h"
@@ -27,24 +26,8 @@
 namespace plumora {
 namespace {
 
-constexpr int kFinger = 0;
 constexpr const char* kPlayerNameKey = "UserName";
 constexpr const char* kPlayerName = "Autoplayer";
-// The window takes a drop 0.4 s after the last one, counted down in 32-bit floats: a few frames
-// more between two lifts of the finger keep clear of the edge.
-constexpr float kDropCooldown = 0.4f;
-constexpr int kCooldownMarginFrames = 3;
-// Moves of the finger from the cloud to the target; it also goes this far down the screen, so the
-// touch is always a drag even when the target is right below the cloud.
-constexpr int kDragMoves = 6;
-constexpr float kDragDownPixels = 30;
-// The cloud follows the finger at once in one control style and eases towards it in the other;
-// it is given this long to arrive before the fruit is let go wherever the cloud is.
-constexpr int kMaxHoldFrames = 60;
-// Columns over the box where the player looks at the height of the pile.
-constexpr int kColumns = 24;
-// Random sideways offset of a drop, in container units.
-constexpr float kJitter = 6;
 constexpr int kMaxOutsideLinesPrinted = 20;
 
 // Patience, in seconds of game time.
@@ -87,7 +70,7 @@ AutoPlayReport AutoPlayer::Run() {
   if (gamesWanted_ < 1) stage_ = Stage::Done;
   while (Act()) {
     engine_.RunFrame();
-    ++frame_;
+    hand_.FrameDone();
     CountDrop();
     CheckPiecesInsideBox();
   }
@@ -98,11 +81,7 @@ AutoPlayReport AutoPlayer::Run() {
 }
 
 bool AutoPlayer::Act() {
-  if (pendingRelease_) {
-    engine::Input::PointerUp(kFinger, *pendingRelease_);
-    pendingRelease_.reset();
-    return true;
-  }
+  if (hand_.FinishTap()) return true;
   switch (stage_) {
     case Stage::Menu: ActOnMenu(); break;
     case Stage::Starting: ActWhileStarting(); break;
@@ -120,7 +99,7 @@ void AutoPlayer::Fail(std::string error) {
 }
 
 void AutoPlayer::ActOnMenu() {
-  if (frame_ > Frames(kMenuPatience)) return Fail("the main menu never started a game");
+  if (hand_.Frame() > hand_.Frames(kMenuPatience)) return Fail("the main menu never started a game");
   auto* init = engine_.GetScene().FindObjectOfType<AppInit>();
   if (init && !init->StartupError().empty()) return Fail("start-up failed: " + init->StartupError());
   // Nothing is asked of the managers before start-up has brought them up in its own order.
@@ -128,18 +107,13 @@ void AutoPlayer::ActOnMenu() {
   if (!init || !init->Finished() || !ui) return;
   if (ui->IsWindowShown<Panel_MainGame>()) {
     stage_ = Stage::Starting;
-    stageFrame_ = frame_;
+    stageFrame_ = hand_.Frame();
     return;
   }
   auto* menu = ui->GetWindow<Panel_Welcome>(AutoCreate::No, AutoShow::No);
   if (!menu || !menu->IsShown() || menu->IsLock()) return;
-  if (lastTapFrame_ >= 0 && frame_ - lastTapFrame_ < Frames(kTapRetrySeconds)) return;
-  // Today's gift may cover the menu; the player leaves it for later, as a player in a hurry does.
-  if (auto* checkIn = ui->GetWindow<Panel_DailyCheckIn>(AutoCreate::No, AutoShow::No); checkIn && checkIn->IsShown()) {
-    Tap(UITools::FindDeepChild(checkIn->Node(), "btn_Back"));
-    return;
-  }
-  Tap(UITools::FindDeepChild(menu->Node(), "btn_start"));
+  if (hand_.TappedWithin(kTapRetrySeconds) || hand_.PutAsideTodaysGift()) return;
+  hand_.Tap(UITools::FindDeepChild(menu->Node(), "btn_start"));
 }
 
 void AutoPlayer::ActWhileStarting() {
@@ -147,16 +121,15 @@ void AutoPlayer::ActWhileStarting() {
   bool ready = game && game->State() == GameState::playing && game->HeldWatermelon() &&
                !UIManager::InstanceNotAutoCreate()->IsWindowShown<Panel_Lose>();
   if (ready) return BeginGame();
-  if (frame_ - stageFrame_ > Frames(kRestartPatience)) Fail("a new game never got a fruit to drop");
+  if (hand_.Frame() - stageFrame_ > hand_.Frames(kRestartPatience)) Fail("a new game never got a fruit to drop");
 }
 
 void AutoPlayer::BeginGame() {
   current_ = {};
-  gameStartFrame_ = frame_;
+  gameStartFrame_ = hand_.Frame();
   gameStartTime_ = engine::Time::time();
   gameStartWall_ = std::chrono::steady_clock::now();
-  gesture_ = {};
-  lastReleaseFrame_ = -1;
+  hand_.Reset();
   lastHeld_ = Game()->HeldWatermelon();
   watch_ = PieceBoxWatch::For(*Game());
   if (!watch_) return Fail("the play window has no walls and floor to check the pieces against");
@@ -169,100 +142,9 @@ void AutoPlayer::ActWhilePlaying() {
   if (UIManager::InstanceNotAutoCreate()->IsWindowShown<Panel_Lose>()) return EndGame();
   if (engine::Time::time() - gameStartTime_ > kLongestGame)
     return Fail(fmt::format("game {} did not end within {:.0f} s", report_.games.size() + 1, kLongestGame));
-  if (gesture_.active) return StepGesture();
+  if (hand_.Dropping()) return hand_.StepDrop(*game);
   if (game->State() != GameState::playing || !game->HeldWatermelon()) return;
-  Cloud* cloud = game->GetCloud();
-  engine::SceneNode* space = cloud ? cloud->Node().Parent() : nullptr;
-  if (!space) return Fail("the play window has no cloud to drag");
-
-  gesture_ = {};
-  gesture_.active = true;
-  gesture_.targetX = ChooseDropX();
-  engine::Vector3 at = cloud->Node().LocalPosition();
-  gesture_.from = ScreenPoint(space->TransformPoint({at.x, at.y}));
-  gesture_.to = ScreenPoint(space->TransformPoint({gesture_.targetX, at.y})) - engine::Vector2{0, kDragDownPixels};
-  gesture_.finger = gesture_.from;
-  engine::Input::PointerDown(kFinger, gesture_.from);
-}
-
-void AutoPlayer::StepGesture() {
-  Panel_MainGame* game = Game();
-  if (game->State() != GameState::playing) {
-    // The game ended under the finger: the cloud has forgotten the touch already.
-    engine::Input::PointerUp(kFinger, gesture_.finger);
-    gesture_ = {};
-    return;
-  }
-  if (gesture_.moves < kDragMoves) {
-    ++gesture_.moves;
-    gesture_.finger = engine::Vector2::Lerp(gesture_.from, gesture_.to, static_cast<float>(gesture_.moves) / kDragMoves);
-    engine::Input::PointerMove(kFinger, gesture_.finger);
-    return;
-  }
-  ++gesture_.heldFrames;
-  bool arrived = std::fabs(game->GetCloud()->Node().LocalPosition().x - gesture_.targetX) < 1 ||
-                 gesture_.heldFrames >= kMaxHoldFrames;
-  bool cooled = lastReleaseFrame_ < 0 || frame_ - lastReleaseFrame_ >= Frames(kDropCooldown) + kCooldownMarginFrames;
-  if (!arrived || !cooled) return;
-  engine::Input::PointerUp(kFinger, gesture_.finger);
-  lastReleaseFrame_ = frame_;
-  gesture_ = {};
-}
-
-float AutoPlayer::ChooseDropX() const {
-  Panel_MainGame* game = Game();
-  Cloud* cloud = game->GetCloud();
-  CloudController* controller = cloud->cloudController.Get();
-  engine::SceneNode& space = *cloud->Node().Parent();
-  engine::SceneNode& container = game->Creater()->GetWatermelonParent();
-  // The pile is read in the container's space; the answer goes back to the cloud's.
-  auto toContainer = [&](float x) { return container.InverseTransformPoint(space.TransformPoint({x, 0})).x; };
-  auto toCloudSpace = [&](float x) { return space.InverseTransformPoint(container.TransformPoint({x, 0})).x; };
-
-  Watermelon* held = game->HeldWatermelon();
-  float heldRadius = held->Height() / 2;
-  float lo = watch_->box().left + heldRadius, hi = watch_->box().right - heldRadius;
-  if (controller) {
-    lo = std::max(lo, toContainer(controller->cloud_LeftPos_Drag.x));
-    hi = std::min(hi, toContainer(controller->cloud_RightPos_Drag.x));
-  }
-  if (hi < lo) hi = lo;
-
-  struct Column {
-    float x, surface;
-    const Watermelon* top;
-  };
-  std::vector<Watermelon*> pieces;
-  for (engine::SceneNode* node : game->Creater()->GetActiveChildren())
-    if (auto* piece = node->GetComponent<Watermelon>()) pieces.push_back(piece);
-  std::vector<Column> columns;
-  for (int i = 0; i < kColumns; ++i) {
-    Column column{lo + (hi - lo) * static_cast<float>(i) / (kColumns - 1), watch_->box().floor, nullptr};
-    for (const Watermelon* piece : pieces) {
-      engine::Vector3 p = piece->Node().LocalPosition();
-      float r = piece->Height() / 2, dx = std::fabs(p.x - column.x);
-      if (dx >= r) continue;
-      float surface = p.y + std::sqrt(r * r - dx * dx);
-      if (surface > column.surface) column = {column.x, surface, piece};
-    }
-    columns.push_back(column);
-  }
-
-  // A piece of the held level on top of the pile takes it and merges; else the lowest column.
-  const Column* best = nullptr;
-  for (const Column& column : columns)
-    if (column.top && column.top->cur_level() == held->cur_level() && (!best || column.surface < best->surface))
-      best = &column;
-  float x = 0;
-  if (best) {
-    x = best->top->Node().LocalPosition().x;
-  } else {
-    best = &*std::min_element(columns.begin(), columns.end(),
-                              [](const Column& a, const Column& b) { return a.surface < b.surface; });
-    x = best->x;
-  }
-  x = std::clamp(x + Utils::GetRandom(-kJitter, kJitter), lo, hi);
-  return toCloudSpace(x);
+  if (!hand_.BeginDrop(*game, watch_->box(), {})) Fail("the play window has no cloud to drag");
 }
 
 void AutoPlayer::CountDrop() {
@@ -274,11 +156,10 @@ void AutoPlayer::CountDrop() {
 }
 
 void AutoPlayer::EndGame() {
-  if (gesture_.active) engine::Input::PointerUp(kFinger, gesture_.finger);
-  gesture_ = {};
+  hand_.CancelDrop();
   current_.score = GlobalDataManager::Instance().score();
   current_.merges = LevelManger::Instance().mergeCount;
-  current_.frames = frame_ - gameStartFrame_;
+  current_.frames = hand_.Frame() - gameStartFrame_;
   current_.gameSeconds = engine::Time::time() - gameStartTime_;
   current_.wallMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gameStartWall_).count();
@@ -289,23 +170,23 @@ void AutoPlayer::EndGame() {
     return;
   }
   stage_ = Stage::Ended;
-  stageFrame_ = frame_;
-  lastTapFrame_ = -1;
+  stageFrame_ = hand_.Frame();
+  hand_.ForgetTaps();
 }
 
 void AutoPlayer::ActAfterTheGame() {
   auto* lose = UIManager::InstanceNotAutoCreate()->GetWindow<Panel_Lose>(AutoCreate::No, AutoShow::No);
   Panel_MainGame* game = Game();
-  if (lastTapFrame_ >= 0 && (!lose || !lose->IsShown()) && game && game->State() == GameState::playing) {
+  if (hand_.Tapped() && (!lose || !lose->IsShown()) && game && game->State() == GameState::playing) {
     stage_ = Stage::Starting;
-    stageFrame_ = frame_;
+    stageFrame_ = hand_.Frame();
     return;
   }
-  if (frame_ - stageFrame_ > Frames(kRestartPatience)) return Fail("the lose panel never started a new game");
+  if (hand_.Frame() - stageFrame_ > hand_.Frames(kRestartPatience)) return Fail("the lose panel never started a new game");
   if (!lose || !lose->IsShown() || lose->IsLock()) return;
-  if (frame_ - stageFrame_ < Frames(kLosePanelSettle)) return;
-  if (lastTapFrame_ >= 0 && frame_ - lastTapFrame_ < Frames(kTapRetrySeconds)) return;
-  Tap(UITools::FindDeepChild(lose->Node(), "btn_restart"));
+  if (hand_.Frame() - stageFrame_ < hand_.Frames(kLosePanelSettle)) return;
+  if (hand_.TappedWithin(kTapRetrySeconds)) return;
+  hand_.Tap(UITools::FindDeepChild(lose->Node(), "btn_restart"));
 }
 
 void AutoPlayer::CheckPiecesInsideBox() {
@@ -320,7 +201,7 @@ void AutoPlayer::CheckPiecesInsideBox() {
     if (++reportedOutside_ <= kMaxOutsideLinesPrinted)
       print_(fmt::format("outside the walls: game {}, frame {}: a level {} piece at ({:.1f}, {:.1f}), radius {:.1f}, "
                          "{:.1f} past the box for {} frames (walls at {:.1f} and {:.1f}, floor at {:.1f})",
-                         report_.games.size() + 1, frame_ - gameStartFrame_, piece.level, piece.position.x,
+                         report_.games.size() + 1, hand_.Frame() - gameStartFrame_, piece.level, piece.position.x,
                          piece.position.y, piece.radius, piece.past, piece.frames, box.left, box.right, box.floor));
 }
 
@@ -367,28 +248,6 @@ std::vector<PieceBoxWatch::Outside> PieceBoxWatch::Check(const Panel_MainGame& g
   }
   pastFrames_ = std::move(pastNow);
   return outside;
-}
-
-int AutoPlayer::Frames(float seconds) const {
-  return static_cast<int>(std::ceil(seconds / engine_.Setup().fixedDelta - 1e-3f));
-}
-
-bool AutoPlayer::Tap(const engine::SceneNode* node) {
-  if (!node || !node->ActiveInHierarchy()) return false;
-  engine::Vector2 corners[4];
-  node->WorldCorners(corners);
-  engine::Vector2 p = ScreenPoint((corners[0] + corners[2]) * 0.5f);
-  engine::Input::PointerDown(kFinger, p);
-  pendingRelease_ = p;
-  lastTapFrame_ = frame_;
-  return true;
-}
-
-engine::Vector2 AutoPlayer::ScreenPoint(engine::Vector2 world) const {
-  UIManager* ui = UIManager::InstanceNotAutoCreate();
-  engine::Camera* camera = ui ? ui->uiCamera() : nullptr;
-  if (!camera) camera = engine::Camera::Main();
-  return camera ? camera->WorldToScreenPoint(world) : world;
 }
 
 Panel_MainGame* AutoPlayer::Game() const {

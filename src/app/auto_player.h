@@ -1,10 +1,9 @@
 #pragma once
 // The built-in player of `plumora --headless --autoplay N`: it presses "btn_start" on the main
 // menu, plays endless games to their end through the real touch path (a finger dragged over the
-// drag area, lifted to drop), restarts from the lose panel and stops after N games. It aims each
-// fruit above a piece of its own level on top of the pile, or else over the lowest column, with a
-// little jitter from the game's random source. Every frame it checks that each piece in the box
-// lies between the walls and above the floor.
+// drag area, lifted to drop, see AutoPlayHand), restarts from the lose panel and stops after N
+// games. Every frame it checks that each piece in the box lies between the walls and above the
+// floor.
 //
 //   plumora::AutoPlayer player(engine, games, [](const std::string& line) { std::puts(line.c_str()); });
 //   AutoPlayReport report = player.Run();
@@ -19,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/auto_play_hand.h"
 #include "engine/app/engine.h"
 #include "engine/core/math.h"
 
@@ -58,9 +58,7 @@ std::string FormatSummary(const std::vector<AutoPlayGame>& games);
 // past a face longer, or whose centre leaves the box at all, is outside.
 class PieceBoxWatch {
  public:
-  struct Box {
-    float left = 0, right = 0, floor = 0;
-  };
+  using Box = AutoPlayHand::Box;
   struct Outside {
     int level = 0;
     engine::Vector2 position;  // container units
@@ -102,16 +100,6 @@ class AutoPlayer {
  private:
   enum class Stage { Menu, Starting, Playing, Ended, Done };
 
-  // A drag in progress: down on the cloud, a few moves towards the target, held until the cloud
-  // is there and the drop cooldown is over, then lifted.
-  struct Gesture {
-    bool active = false;
-    engine::Vector2 from, to, finger;
-    float targetX = 0;  // in the cloud's parent rect
-    int moves = 0;
-    int heldFrames = 0;
-  };
-
   // Feeds this frame's input and moves between stages; false once the run is over.
   bool Act();
   void ActOnMenu();
@@ -120,18 +108,10 @@ class AutoPlayer {
   void ActAfterTheGame();
   void BeginGame();
   void EndGame();
-  void StepGesture();
-  // Where the held fruit should go, in the cloud's parent rect.
-  float ChooseDropX() const;
   void CountDrop();
   void CheckPiecesInsideBox();
   void Fail(std::string error);
 
-  // A tap on a node's centre: down now, up at the next frame.
-  bool Tap(const engine::SceneNode* node);
-  engine::Vector2 ScreenPoint(engine::Vector2 world) const;
-  // Headless frames needed for `seconds` of game time.
-  int Frames(float seconds) const;
   Panel_MainGame* Game() const;
 
   engine::Engine& engine_;
@@ -140,13 +120,8 @@ class AutoPlayer {
   AutoPlayReport report_;
   Stage stage_ = Stage::Menu;
 
-  int64_t frame_ = 0;
-  int64_t stageFrame_ = 0;     // frame at which the current stage began
-  int64_t lastTapFrame_ = -1;  // frame of the last tap's press
-  std::optional<engine::Vector2> pendingRelease_;
-
-  Gesture gesture_;
-  int64_t lastReleaseFrame_ = -1;
+  AutoPlayHand hand_{engine_};
+  int64_t stageFrame_ = 0;  // frame at which the current stage began
   const void* lastHeld_ = nullptr;
   std::optional<PieceBoxWatch> watch_;
   int reportedOutside_ = 0;
