@@ -7,6 +7,7 @@
 
 #include "app/auto_player.h"
 #include "app/boot.h"
+#include "app/level_auto_player.h"
 #include "app/window_directory.h"
 #include "core/utils.h"
 #include "engine/app/command_line.h"
@@ -23,10 +24,16 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  const bool autoplay = parsed.options->autoplay.has_value();
+  const bool autoplayLevels = parsed.options->autoplayLevels.has_value();
+  const bool autoplay = parsed.options->autoplay.has_value() || autoplayLevels;
+  const char* autoplayFlag = autoplayLevels ? "--autoplay-levels" : "--autoplay";
+  if (parsed.options->autoplay && autoplayLevels) {
+    std::fprintf(stderr, "plumora: --autoplay and --autoplay-levels do not go together\n\n%s", engine::UsageText().c_str());
+    return 2;
+  }
   if (autoplay && !parsed.options->headless) {
     // Only headless frames last a fixed 1/60 s, which makes a seeded run repeatable.
-    std::fprintf(stderr, "plumora: --autoplay needs --headless\n\n%s", engine::UsageText().c_str());
+    std::fprintf(stderr, "plumora: %s needs --headless\n\n%s", autoplayFlag, engine::UsageText().c_str());
     return 2;
   }
 
@@ -40,7 +47,7 @@ int main(int argc, char** argv) {
     }
     if (autoplay) {
       // The built-in player starts from the bare menu; a window over it would stand in its way.
-      std::fprintf(stderr, "plumora: --open and --autoplay do not go together\n\n%s", engine::UsageText().c_str());
+      std::fprintf(stderr, "plumora: --open and %s do not go together\n\n%s", autoplayFlag, engine::UsageText().c_str());
       return 2;
     }
   }
@@ -59,7 +66,10 @@ int main(int argc, char** argv) {
   // The built-in player names the seed it drew, so any run can be played again.
   if (autoplay && !seed) seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   if (seed) plumora::Utils::SetRandomSeed(*seed);
-  if (autoplay)
+  if (autoplayLevels)
+    std::printf("autoplay: levels %d-%d, seed %llu\n", parsed.options->autoplayLevels->first,
+                parsed.options->autoplayLevels->second, static_cast<unsigned long long>(*seed));
+  else if (autoplay)
     std::printf("autoplay: %d games, seed %llu\n", *parsed.options->autoplay, static_cast<unsigned long long>(*seed));
   if (!plumora::BootGame(game, error)) {
     std::fprintf(stderr, "plumora: %s\n", error.c_str());
@@ -72,11 +82,17 @@ int main(int argc, char** argv) {
     plumora::OpenWindowAfterStartUp(*openWindow, endsItself ? std::optional<float>(kSettleSeconds) : std::nullopt);
   }
   if (autoplay) {
-    plumora::AutoPlayer player(game, *parsed.options->autoplay, [](const std::string& line) {
+    auto print = [](const std::string& line) {
       std::printf("%s\n", line.c_str());
       std::fflush(stdout);
-    });
-    bool passed = player.Run().Passed();
+    };
+    bool passed = false;
+    if (autoplayLevels) {
+      auto [first, last] = *parsed.options->autoplayLevels;
+      passed = plumora::LevelAutoPlayer(game, first, last, print).Run().Passed();
+    } else {
+      passed = plumora::AutoPlayer(game, *parsed.options->autoplay, print).Run().Passed();
+    }
     if (parsed.options->screenshot && !game.Screenshot(*parsed.options->screenshot, error)) {
       std::fprintf(stderr, "plumora: %s\n", error.c_str());
       return 1;

@@ -6,6 +6,7 @@
 #include "core/utils.h"
 #include "engine/gui/camera.h"
 #include "engine/gui/input.h"
+#include "engine/store/player_prefs.h"
 #include "game/cloud.h"
 #include "game/cloud_controller.h"
 #include "game/panel_main_game.h"
@@ -36,6 +37,11 @@ constexpr int kColumns = 24;
 constexpr float kJitter = 6;
 
 }  // namespace
+
+void NameTheAutoPlayer() {
+  constexpr const char* kPlayerNameKey = "UserName";
+  if (!engine::PlayerPrefs::HasKey(kPlayerNameKey)) engine::PlayerPrefs::SetString(kPlayerNameKey, "Autoplayer");
+}
 
 bool AutoPlayHand::FinishTap() {
   if (!pendingRelease_) return false;

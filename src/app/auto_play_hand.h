@@ -18,6 +18,9 @@ namespace plumora {
 
 class Panel_MainGame;
 
+// Before the game boots: a name on record, so no name dialog covers the menu.
+void NameTheAutoPlayer();
+
 class AutoPlayHand {
  public:
   // The box the pieces must stay in, in the fruit container's space.

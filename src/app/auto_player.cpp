@@ -26,8 +26,6 @@
 namespace plumora {
 namespace {
 
-constexpr const char* kPlayerNameKey = "UserName";
-constexpr const char* kPlayerName = "Autoplayer";
 constexpr int kMaxOutsideLinesPrinted = 20;
 
 // Patience, in seconds of game time.
@@ -62,8 +60,7 @@ std::string FormatSummary(const std::vector<AutoPlayGame>& games) {
 
 AutoPlayer::AutoPlayer(engine::Engine& engine, int games, LineSink print)
     : engine_(engine), gamesWanted_(games), print_(std::move(print)) {
-  // A returning player: with a name on record no name dialog covers the menu.
-  if (!engine::PlayerPrefs::HasKey(kPlayerNameKey)) engine::PlayerPrefs::SetString(kPlayerNameKey, kPlayerName);
+  NameTheAutoPlayer();
 }
 
 AutoPlayReport AutoPlayer::Run() {

@@ -214,7 +214,9 @@ std::vector<int> CheckPointMode::GoalLevels() const {
 float CheckPointMode::GameSeconds() const { return game_ ? engine::Time::time() - game_->timeStart : 0; }
 
 bool CheckPointMode::TryToAchieveGoals(int level, Watermelon& piece) {
-  if (won_ || goals_.empty()) return false;
+  // A fruit that met one of its own level while it was being born is merging away already: what
+  // it becomes is told in its turn. Taken now, its merge would end in the air, out of the box.
+  if (won_ || goals_.empty() || !piece.isCollider) return false;
   GlobalDataManager& data = GlobalDataManager::Instance();
   bool taken = false;
   for (Goal& goal : goals_) {

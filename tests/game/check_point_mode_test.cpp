@@ -184,6 +184,32 @@ TEST_F(CheckPointModeTest, TwoFruitsOfAGoalMadeTogetherBothCountAndTheLabelFollo
   EXPECT_EQ(GoalLabel(0), std::to_string(goal.count - 2));
 }
 
+// A newborn fruit can meet another of its level before its birth ends; the goal hears of it only
+// then, while the two are already merging.
+TEST_F(CheckPointModeTest, AGoalFruitAlreadyMergingAwayIsNotTakenAndWhatItBecomesStaysInTheBox) {
+  int level = FindLevel([](const LevelDataDefine& row, const auto& goals) {
+    return row.Level_map == 1 && goals.size() == 2 && goals[0].level <= 5 && goals[0].count >= 2;
+  });
+  Enter(level);
+  LevelGoal goal = ParseSuccessCondition(Row(level).Success_condition)[0];
+  MakeFruit(goal.level + 1);  // two fruits of the goal's level, touching
+  Watermelon* merging = nullptr;
+  ASSERT_TRUE(harness.RunUntil([&] {
+    for (Watermelon* piece : Pieces())
+      if (!piece->isCollider) merging = piece;
+    return merging != nullptr;
+  }, 1));
+  game->TryToAchieveGoals(goal.level, *merging);
+  EXPECT_EQ(Mode().OpenCounts()[0], goal.count);
+  harness.RunSeconds(kMergeAndFlight);
+  // The fruit the merge makes is in the box, or taken by a goal of its own level; nothing is left
+  // in the air.
+  LevelGoal next = ParseSuccessCondition(Row(level).Success_condition)[1];
+  int takenByNext = next.level == goal.level + 1 ? next.count - Mode().OpenCounts()[1] : 0;
+  EXPECT_EQ(PiecesOfLevel(goal.level + 1) + takenByNext, 1);
+  EXPECT_EQ(UITools::FindDeepChild(game->Node(), "tra_goalFlights")->ChildCount(), 0);
+}
+
 TEST_F(CheckPointModeTest, MeetingEveryGoalWinsAndEndsTheGame) {
   int level = FindLevel([](const LevelDataDefine& row, const auto& goals) {
     return row.Level_map == 1 && goals.size() == 1 && goals[0].level <= 6 && goals[0].count == 1;

@@ -71,6 +71,7 @@ class Parser {
     if (flag == "--headless") return Switch(flag, options.headless);
     if (flag == "--frames") return Count(flag, 0, options.frames);
     if (flag == "--autoplay") return Count(flag, 1, options.autoplay);
+    if (flag == "--autoplay-levels") return Range(flag, options.autoplayLevels);
     if (flag == "--screenshot") return Text(flag, "a file name", options.screenshot);
     if (flag == "--data-dir") return Text(flag, "a folder", options.dataDir);
     if (flag == "--seed") return Seed(flag, options.seed);
@@ -106,6 +107,19 @@ class Parser {
       return Fail(fmt::format("{} needs a whole number from {} to {}, not '{}'", flag, minimum, INT_MAX, *text));
     }
     target = *value;
+    return true;
+  }
+
+  // "A-B" with 1 <= A <= B, or a single level "A".
+  bool Range(std::string_view flag, std::optional<std::pair<int, int>>& target) {
+    auto text = Value(flag, "a range of levels FIRST-LAST");
+    if (!text) return false;
+    size_t dash = text->find('-');
+    std::optional<int> first = ParseNumber<int>(text->substr(0, dash));
+    std::optional<int> last = dash == std::string_view::npos ? first : ParseNumber<int>(text->substr(dash + 1));
+    if (!first || !last || *first < 1 || *last < *first)
+      return Fail(fmt::format("{} needs FIRST-LAST with 1 <= FIRST <= LAST, not '{}'", flag, *text));
+    target = std::pair{*first, *last};
     return true;
   }
 
@@ -181,6 +195,7 @@ std::string UsageText() {
       "  --data-dir DIR      keep player data in DIR instead of $XDG_DATA_HOME/plumora\n"
       "  --window WxH        window size in pixels, each side {}..{} (default 540x960)\n"
       "  --autoplay N        let the built-in player play N endless games and print a summary\n"
+      "  --autoplay-levels A-B  let the built-in player play levels A to B from the level map\n"
       "  --seed S            seed of the random draws, for repeatable runs\n"
       "  --open WINDOW       open the window class WINDOW over the main menu once start-up is\n"
       "                      done; headless without --frames, the run ends 1 s later\n"

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/platform/system_language.h"
 
@@ -16,6 +17,8 @@ struct LaunchOptions {
   std::optional<std::string> dataDir;     // instead of the XDG data folder
   int windowWidth = 540, windowHeight = 960;
   std::optional<int> autoplay;            // endless games the built-in player plays
+  // The first and last of the levels the built-in player plays, both counted from 1.
+  std::optional<std::pair<int, int>> autoplayLevels;
   std::optional<uint64_t> seed;
   std::optional<std::string> openWindow;  // a window class to open over the main menu
   std::optional<Language> language;       // instead of the desktop's language

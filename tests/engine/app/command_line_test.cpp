@@ -55,6 +55,9 @@ TEST(CommandLineTest, GoodEdgeValues) {
       {{"--frames", "5", "--frames", "6"}, [](const LaunchOptions& o) { return o.frames == 6; }},
       {{"--screenshot", "-"}, [](const LaunchOptions& o) { return o.screenshot == "-"; }},
       {{"--language=chinesetraditional"}, [](const LaunchOptions& o) { return o.language == Language::ChineseTraditional; }},
+      {{"--autoplay-levels", "1-300"}, [](const LaunchOptions& o) { return o.autoplayLevels == std::pair{1, 300}; }},
+      {{"--autoplay-levels=7"}, [](const LaunchOptions& o) { return o.autoplayLevels == std::pair{7, 7}; }},
+      {{"--autoplay-levels", "5-5"}, [](const LaunchOptions& o) { return o.autoplayLevels == std::pair{5, 5}; }},
   };
   for (const Case& c : cases) {
     ParsedCommandLine parsed = Parse(c.args);
@@ -79,6 +82,11 @@ TEST(CommandLineTest, WrongArgumentsNameWhatIsWrong) {
       {{"--frames", "99999999999"}, "99999999999"},
       {{"--frames="}, "--frames"},
       {{"--autoplay", "0"}, "--autoplay"},
+      {{"--autoplay-levels", "0-3"}, "0-3"},
+      {{"--autoplay-levels", "9-3"}, "9-3"},
+      {{"--autoplay-levels", "3-"}, "3-"},
+      {{"--autoplay-levels", "a-b"}, "a-b"},
+      {{"--autoplay-levels"}, "--autoplay-levels"},
       {{"--seed", "-5"}, "--seed"},
       {{"--seed", "18446744073709551616"}, "--seed"},
       {{"--window", "63x960"}, "63x960"},
@@ -107,6 +115,7 @@ TEST(CommandLineTest, WrongArgumentsNameWhatIsWrong) {
 TEST(CommandLineTest, UsageListsEveryFlag) {
   std::string usage = UsageText();
   for (const char* flag : {"--headless", "--frames", "--screenshot", "--data-dir", "--window", "--autoplay",
+                           "--autoplay-levels",
                            "--seed", "--open", "--language", "--help", "-h"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
