@@ -134,6 +134,7 @@ void LevelAutoPlayer::ActOnMenu() {
   if (ui->IsWindowShown<Panel_MapCheckPoint>()) return NextStage(Stage::Map);
   auto* menu = ui->GetWindow<Panel_Welcome>(AutoCreate::No, AutoShow::No);
   if (!menu || !menu->IsShown() || menu->IsLock() || hand_.TappedWithin(kTapRetrySeconds)) return;
+  if (hand_.PutAsideTodaysGift()) return;
   // The map opens on the highest unlocked level: this one.
   if (data.passCP() != level_) data.passCP(level_);
   hand_.Tap(UITools::FindDeepChild(menu->Node(), "btn_lvl"));
