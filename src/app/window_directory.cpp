@@ -12,6 +12,7 @@
 #include "game/panel_map_check_point.h"
 #include "game/panel_result.h"
 #include "rank/panel_edit_name.h"
+#include "rewards/panel_daily_check_in.h"
 #include "rewards/panel_get_rewards.h"
 #include "rewards/panel_gold_shop.h"
 #include "rewards/rewards_data.h"
@@ -54,6 +55,7 @@ constexpr std::array kWindows = {
     OpenableWindow{"Panel_MapCheckPoint", &Show<Panel_MapCheckPoint>},
     OpenableWindow{"Panel_Lose", &Show<Panel_Lose>},
     OpenableWindow{"Panel_Result", &ShowLostLevel},
+    OpenableWindow{"Panel_DailyCheckIn", &Show<Panel_DailyCheckIn>},
     OpenableWindow{"Panel_GetRewards", &ShowRewards},
     OpenableWindow{"Panel_GoldShop", &Show<Panel_GoldShop>},
     OpenableWindow{"Panel_EditName", &Show<Panel_EditName>},

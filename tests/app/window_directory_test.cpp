@@ -18,6 +18,7 @@
 #include "game/panel_map_check_point.h"
 #include "game/panel_result.h"
 #include "rank/panel_edit_name.h"
+#include "rewards/panel_daily_check_in.h"
 #include "rewards/panel_get_rewards.h"
 #include "rewards/panel_gold_shop.h"
 #include "services/rating/panel_rating.h"
@@ -77,6 +78,7 @@ TEST(WindowDirectoryTest, WindowsComeFromTheirTemplatesAtTheWindowTablesPaths) {
       {UIWindowClass::Of<Panel_MapCheckPoint>(), "UIPrefabs/CheckPoint/Panel_MapCheckPoint"},
       {UIWindowClass::Of<Panel_Lose>(), "UIPrefabs/Lose/Panel_Lose"},
       {UIWindowClass::Of<Panel_Result>(), "UIPrefabs/Result/Panel_Result"},
+      {UIWindowClass::Of<Panel_DailyCheckIn>(), "UIPrefabs/Panel_DailyCheckIn/Panel_DailyCheckIn"},
       {UIWindowClass::Of<Panel_GetRewards>(), "UIPrefabs/Panel_GetRewards/Panel_GetRewards"},
       {UIWindowClass::Of<Panel_GoldShop>(), "UIPrefabs/Panel_GoldShop/Panel_GoldShop"},
       {UIWindowClass::Of<Panel_EditName>(), "UIPrefabs/Panel_EditName/Panel_EditName"},
