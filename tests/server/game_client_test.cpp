@@ -23,6 +23,8 @@ class GameClientTest : public ::testing::TestWithParam<StoreKind> {
     setenv("TZ", "UTC", 1);
     tzset();
     ASSERT_TRUE(service_.Ready());
+    // The client stamps its blocks with the game's clock; the service judges them by its own.
+    service_.SetNow(game_.Clock().Now().time_since_epoch().count());
     auto* init = game_.Scene().FindObjectOfType<plumora::AppInit>();
     ASSERT_TRUE(init);
     ASSERT_TRUE(game_.RunUntil([&] { return init->Finished(); }, 5));
@@ -38,7 +40,7 @@ class GameClientTest : public ::testing::TestWithParam<StoreKind> {
     return outcome.value.value_or(nullptr);
   }
 
-  LiveService service_{GetParam()};  // its clock stands where the harness's does
+  LiveService service_{GetParam()};
   plumora::testing::GameHarness game_{{.rankUrl = "http://127.0.0.1:" + std::to_string(service_.Port()) + "/rank"}};
 };
 
