@@ -1,5 +1,6 @@
 #pragma once
 // The clock and merge counter of one game: set when a game starts, read when it ends.
+#include <limits>
 #include <string_view>
 
 #include "app/scene_singleton.h"
@@ -18,7 +19,10 @@ class LevelManger : public SceneSingleton<LevelManger> {
   void StartGame(engine::UtcTime start, int merges);
   void EndGame();
   engine::UtcTime::duration GetGameTakesTime() const { return gameEndTime - gameStartTime; }
-  void AddMergeCount() { ++mergeCount; }
+  // Stops at the largest int rather than wrapping to negative.
+  void AddMergeCount() {
+    if (mergeCount < std::numeric_limits<int>::max()) ++mergeCount;
+  }
 
  private:
   void OnInit() override {}

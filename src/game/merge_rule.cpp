@@ -1,5 +1,7 @@
 #include "game/merge_rule.h"
 
+#include <limits>
+
 #include "core/utils.h"
 
 namespace plumora {
@@ -16,5 +18,10 @@ ContactResult JudgeContact(const PieceContact& c) {
 }
 
 int MergeScore(int level) { return Utils::SumArithmeticSeries(level); }
+
+int ScoreAfterMerge(int score, int level) {
+  int sum = 0;
+  return __builtin_add_overflow(score, MergeScore(level), &sum) ? std::numeric_limits<int>::max() : sum;
+}
 
 }  // namespace plumora

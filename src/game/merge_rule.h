@@ -32,5 +32,7 @@ ContactResult JudgeContact(const PieceContact& contact);
 
 // The score of merging two pieces of `level`: 1 + 2 + ... + level.
 int MergeScore(int level);
+// `score` plus the merge's score, stopping at the largest int: a score never wraps to negative.
+int ScoreAfterMerge(int score, int level);
 
 }  // namespace plumora

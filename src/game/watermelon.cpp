@@ -185,7 +185,7 @@ void Watermelon::Merge(Watermelon& partner) {
   GlobalDataManager& data = GlobalDataManager::Instance();
   if (data.shake()) sound.PlayVibrate();
   // Scored now: a game that ends during the glide keeps the pair's points.
-  data.score(data.score() + MergeScore(level));
+  data.score(ScoreAfterMerge(data.score(), level));
 }
 
 void Watermelon::FinishMerge(int level, engine::Vector3 pos) {

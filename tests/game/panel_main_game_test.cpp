@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/gui/input.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/cloud.h"
@@ -67,6 +69,19 @@ TEST_F(PanelMainGameTest, TwoEqualPiecesSideBySideMergeOnceIntoTheNextLevel) {
   EXPECT_NEAR(pieces[0]->Node().LocalPosition().y, Floor() + pieces[0]->Height() / 2, 5) << "rests on the floor";
   EXPECT_EQ(Score(), 6);
   EXPECT_EQ(LevelManger::Instance().mergeCount, 1);
+}
+
+TEST_F(PanelMainGameTest, ScoreAndMergeCountStopAtTheLargestNumberInsteadOfWrappingAround) {
+  const int most = std::numeric_limits<int>::max();
+  GlobalDataManager::Instance().score(most - 3);
+  LevelManger::Instance().mergeCount = most;
+  float y = Floor() + 70;
+  Place(3, {-66, y});
+  Place(3, {66, y});
+  harness.RunSeconds(1);
+  ASSERT_EQ(Pieces().size(), 1u);
+  EXPECT_EQ(Score(), most);
+  EXPECT_EQ(LevelManger::Instance().mergeCount, most);
 }
 
 TEST_F(PanelMainGameTest, DifferentLevelsTouchingDoNotMerge) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <thread>
 
 #include "engine/app/application.h"
@@ -57,6 +58,9 @@ Engine::~Engine() {
 Engine* Engine::Current() { return CurrentEngine(); }
 
 bool Engine::Start(std::string& error) {
+  // A file-size limit (ulimit -f) would otherwise kill the game in the middle of a write; ignored,
+  // the write fails with EFBIG instead and the store keeps the change to write later.
+  std::signal(SIGXFSZ, SIG_IGN);
   RegisterGuiComponents();
   RegisterGuiWidgets();
   RegisterPhysicsComponents();

@@ -26,9 +26,14 @@ void SetError(std::string* error, std::string message) {
 }
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-// Far above any art we ship; a header claiming more is broken or hostile, and would make us
-// allocate gigabytes before the data runs out.
-constexpr uint32_t kMaxSide = 16384;
+// Our largest pictures are the 1080 x 1920 backgrounds. A header claiming far more is broken or
+// hostile, and would make us allocate up to gigabytes before the data runs out.
+constexpr uint32_t kMaxSide = 4096;
+constexpr uint64_t kMaxPixels = 4096 * 2048;
+
+bool TooLarge(uint32_t width, uint32_t height) {
+  return width > kMaxSide || height > kMaxSide || uint64_t{width} * height > kMaxPixels;
+}
 
 // ---- The fast path ----
 
@@ -66,7 +71,7 @@ std::optional<PlainPng> ReadPlainPng(const std::vector<uint8_t>& bytes) {
       png.width = BigEndian32(body);
       png.height = BigEndian32(body + 4);
       png.channels = body[9] == 6 ? 4 : 3;
-      if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) return std::nullopt;
+      if (png.width == 0 || png.height == 0 || TooLarge(png.width, png.height)) return std::nullopt;
       sawHeader = true;
     } else if (name == "IDAT") {
       png.compressed.insert(png.compressed.end(), body, body + length);
@@ -220,8 +225,9 @@ struct PngReader {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
     png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
-    if (width > kMaxSide || height > kMaxSide) {
-      failure = fmt::format("{}x{} is larger than {} pixels a side", width, height, kMaxSide);
+    if (TooLarge(width, height)) {
+      failure = fmt::format("{}x{} is larger than any picture of the game ({} pixels a side, {} in all)", width,
+                            height, kMaxSide, kMaxPixels);
       return false;
     }
     // Palette, grey and RGB files all become straight RGBA8 in one pass, straight into the bitmap:

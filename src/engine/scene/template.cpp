@@ -20,8 +20,14 @@ class Parser {
   Parser(const std::string& file, std::string& error, const Template::NestedLoader& loadNested)
       : file_(file), error_(error), loadNested_(loadNested) {}
 
-  bool Node(const json& j, const std::string& path, TemplateNode& out) {
+  // The deepest node read, counted from the root at 1, nested templates included.
+  int Deepest() const { return deepest_; }
+
+  bool Node(const json& j, const std::string& path, TemplateNode& out, int depth = 1) {
     if (!j.is_object()) return Fail(path, "expected an object describing a node");
+    if (depth > Template::kMaxDepth)
+      return Fail(path, fmt::format("nodes nested more than {} deep", Template::kMaxDepth));
+    deepest_ = std::max(deepest_, depth);
     for (auto& [key, value] : j.items()) {
       std::string at = path + "/" + key;
       if (key == "name") {
@@ -64,12 +70,17 @@ class Parser {
       } else if (key == "children") {
         if (!value.is_array()) return Fail(at, "expected a list of nodes");
         for (size_t i = 0; i < value.size(); ++i)
-          if (!Node(value[i], at + "/" + std::to_string(i), out.children.emplace_back())) return false;
+          if (!Node(value[i], at + "/" + std::to_string(i), out.children.emplace_back(), depth + 1)) return false;
       } else if (key == "template") {
         if (!value.is_string()) return Fail(at, "expected the asset path of a template");
         std::string reason;
         if (!loadNested_ || !(out.nested = loadNested_(value.get<std::string>(), reason)))
           return Fail(at, reason.empty() ? fmt::format("no template '{}'", value.get<std::string>()) : reason);
+        const int deepest = depth - 1 + out.nested->Depth();
+        if (deepest > Template::kMaxDepth)
+          return Fail(at, fmt::format("template '{}' nests nodes more than {} deep", value.get<std::string>(),
+                                      Template::kMaxDepth));
+        deepest_ = std::max(deepest_, deepest);
       } else {
         return Fail(at, fmt::format("unknown key '{}'", key));
       }
@@ -128,6 +139,7 @@ class Parser {
   const std::string& file_;
   std::string& error_;
   const Template::NestedLoader& loadNested_;
+  int deepest_ = 0;
 };
 
 // Index path of a node below `root`: "#2/0" is the first child of root's third child.
@@ -228,6 +240,7 @@ std::shared_ptr<Template> Template::Parse(const json& j, const std::string& file
   t->file_ = file;
   Parser parser(file, error, loadNested);
   if (!parser.Node(j, "", t->root_)) return nullptr;
+  t->depth_ = parser.Deepest();
   return t;
 }
 
@@ -296,6 +309,12 @@ std::shared_ptr<Template> Template::Decode(const AssetFile& file, std::string& e
     std::string asJson = path + ".json";
     if (std::find(reading.begin(), reading.end(), asJson) != reading.end()) {
       reason = fmt::format("template '{}' includes itself", path);
+      return nullptr;
+    }
+    // Every template in the chain adds a level, so a longer chain is too deep anyway; stopping
+    // here keeps the reading itself off the end of the stack.
+    if (reading.size() >= static_cast<size_t>(kMaxDepth)) {
+      reason = fmt::format("templates nested more than {} deep at '{}'", kMaxDepth, path);
       return nullptr;
     }
     return Resources::Load<Template>(path);

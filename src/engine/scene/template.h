@@ -72,11 +72,18 @@ class Template : public Asset {
 
   const std::string& File() const { return file_; }
   const TemplateNode& Root() const { return root_; }
+  // How many nodes deep the tree goes, nested templates included (the root alone is 1).
+  int Depth() const { return depth_; }
+
+  // The game's own windows are under ten nodes deep; a template much deeper than that is broken,
+  // and reading or building it would run off the end of the stack.
+  static constexpr int kMaxDepth = 64;
   const std::vector<Ref<SceneNode>>& External() const { return external_; }
 
  private:
   TemplateNode root_;
   std::string file_;
+  int depth_ = 1;
   std::vector<Ref<SceneNode>> external_;  // nodes outside a captured tree that it refers to
 };
 

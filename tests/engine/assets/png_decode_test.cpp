@@ -196,12 +196,18 @@ TEST(PngDecodeTest, BrokenFilesFailWithAReason) {
   auto cut = [&](size_t keep) { return std::vector<uint8_t>(good.begin(), good.begin() + keep); };
   std::vector<uint8_t> badData = good;
   badData[good.size() - 20] ^= 0xff;  // inside the last IDAT: its checksum no longer matches
-  // The header claims 100000 x 100000 pixels, with a checksum to match: forty gigabytes to allocate
-  // before the missing data would be noticed.
-  std::vector<uint8_t> huge = good;
-  for (size_t at : {16, 20}) huge[at] = 0, huge[at + 1] = 0x01, huge[at + 2] = 0x86, huge[at + 3] = 0xa0;
-  uint32_t crc = Crc32(&huge[12], 17);
-  for (int i = 0; i < 4; ++i) huge[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+  // A header claiming a size, with a checksum to match: up to forty gigabytes to allocate before
+  // the missing data would be noticed.
+  auto claiming = [&](uint32_t width, uint32_t height) {
+    std::vector<uint8_t> bytes = good;
+    for (int i = 0; i < 4; ++i) {
+      bytes[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+      bytes[20 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
+    }
+    uint32_t crc = Crc32(&bytes[12], 17);
+    for (int i = 0; i < 4; ++i) bytes[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    return bytes;
+  };
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -212,7 +218,10 @@ TEST(PngDecodeTest, BrokenFilesFailWithAReason) {
       {"cut in the header", cut(20), "cannot decode PNG"},
       {"cut in the pixels", cut(good.size() - 30), "cannot decode PNG"},
       {"damaged pixels", badData, "cannot decode PNG"},
-      {"impossible size", huge, "larger than"},
+      {"impossible size", claiming(100000, 100000), "100000x100000 is larger than any picture of the game"},
+      {"a giant square", claiming(16384, 16384), "larger than any picture"},
+      {"one side too long", claiming(4097, 8), "larger than any picture"},
+      {"too many pixels in all", claiming(4096, 4096), "larger than any picture"},
       {"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}, "not a PNG"},
   };
   for (const Case& c : cases) {
@@ -221,6 +230,19 @@ TEST(PngDecodeTest, BrokenFilesFailWithAReason) {
     EXPECT_FALSE(DecodePng(c.bytes, &error));
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
+}
+
+TEST(PngDecodeTest, APictureTooLargeIsRefusedWithItsFileNamed) {
+  std::vector<uint8_t> wide = testing_files::MakePng(4097, 2);
+  auto source = std::make_shared<MemorySource>();
+  source->Add("Art/Wide.png", wide);
+  source->Add("Art/Background.png", testing_files::MakePng(1080, 1920));
+  Resources::SetSource(source);
+  LogCapture log;
+  EXPECT_FALSE(Resources::Load<SpriteAsset>("Art/Wide"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Art/Wide.png: cannot decode PNG: 4097x2 is larger than any picture"));
+  EXPECT_TRUE(Resources::Load<SpriteAsset>("Art/Background"));
+  Resources::SetSource(nullptr);
 }
 
 // An atlas decodes its pictures side by side; what it reports must not depend on which finished

@@ -93,6 +93,35 @@ TEST(TemplateTest, ErrorsNameTheFileAndJsonPath) {
   }
 }
 
+// A node with `depth` - 1 generations of single children below it.
+json Chain(int depth) {
+  std::string text;
+  for (int i = 1; i < depth; ++i) text += R"({"children":[)";
+  text += "{}";
+  for (int i = 1; i < depth; ++i) text += "]}";
+  return json::parse(text);
+}
+
+TEST(TemplateTest, NodesNestedBeyondTheLimitAreRefusedWithTheirPath) {
+  std::string error;
+  auto deepest = Template::Parse(Chain(Template::kMaxDepth), "UIPrefabs/Deep", error);
+  ASSERT_TRUE(deepest) << error;
+  EXPECT_EQ(deepest->Depth(), Template::kMaxDepth);
+
+  for (int depth : {Template::kMaxDepth + 1, 100000}) {
+    EXPECT_FALSE(Template::Parse(Chain(depth), "UIPrefabs/Deep", error)) << depth;
+    EXPECT_EQ(error.rfind("UIPrefabs/Deep: /children/0/children/0/", 0), 0u) << error.substr(0, 80);
+    EXPECT_NE(error.find("nodes nested more than 64 deep"), std::string::npos) << error.substr(error.size() - 80);
+  }
+
+  // A nested template counts with its own depth where it is put.
+  auto nest = [&](const std::string&, std::string&) -> std::shared_ptr<const Template> { return deepest; };
+  EXPECT_TRUE(Template::Parse(json::parse(R"({"template": "UIPrefabs/Deep"})"), "UIPrefabs/Page", error, nest));
+  EXPECT_FALSE(Template::Parse(json::parse(R"({"children": [{"template": "UIPrefabs/Deep"}]})"), "UIPrefabs/Page",
+                               error, nest));
+  EXPECT_EQ(error, "UIPrefabs/Page: /children/0/template: template 'UIPrefabs/Deep' nests nodes more than 64 deep");
+}
+
 TEST(TemplateTest, NestedTemplateIsBuiltInPlaceWithOverrides) {
   auto button = MustParse(json::parse(R"({"name": "Button", "components": [{"type": "TestLabel", "text": "OK", "target": "Icon"}],
                                           "children": [{"name": "Icon"}]})"));
@@ -152,6 +181,22 @@ TEST(TemplateAssetTest, LoadsNestedTemplatesThroughResourcesAndRefusesSelfInclus
   EXPECT_TRUE(log.ContainsAnywhere("includes itself"));
   EXPECT_FALSE(engine::Resources::Load<Template>("UIPrefabs/Broken"));
   EXPECT_TRUE(log.ContainsAnywhere("UIPrefabs/Broken.json"));
+  engine::Resources::SetSource(nullptr);
+}
+
+TEST(TemplateAssetTest, AChainOfTemplatesTooLongIsRefusedBeforeItRunsOffTheStack) {
+  auto source = std::make_shared<engine::MemorySource>();
+  const int files = 5000;
+  for (int i = 0; i < files; ++i)
+    source->Add("UIPrefabs/T" + std::to_string(i) + ".json",
+                R"({"children": [{"template": "UIPrefabs/T)" + std::to_string(i + 1) + R"("}]})");
+  source->Add("UIPrefabs/T" + std::to_string(files) + ".json", std::string_view(R"({"name": "Leaf"})"));
+  engine::Resources::SetSource(source);
+  engine::LogCapture log;
+  EXPECT_FALSE(engine::Resources::Load<Template>("UIPrefabs/T0"));
+  EXPECT_TRUE(log.ContainsAnywhere("UIPrefabs/T0.json")) << "the error names the file asked for";
+  EXPECT_TRUE(log.ContainsAnywhere("more than 64 deep"));
+  EXPECT_TRUE(engine::Resources::Load<Template>("UIPrefabs/T" + std::to_string(files - 30)));
   engine::Resources::SetSource(nullptr);
 }
 

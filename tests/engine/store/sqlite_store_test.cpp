@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -271,6 +272,26 @@ TEST_F(SqliteStoreTest, TheFrameLoopWritesWhatWaitedOnceTheLockGoes) {
   harness.RunFrames(1);
   ASSERT_TRUE(RawRow(file_, "HighestScore"));
   EXPECT_EQ(RawRow(file_, "HighestScore")->value, "5");
+}
+
+TEST_F(SqliteStoreTest, AFileSizeLimitFailsTheWriteInsteadOfKillingTheGame) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    plumora::testing::GameHarness harness({.bootGame = false, .dataDir = dir_.path.string()});
+    PlayerPrefs::SetInt("small", 1);
+    rlimit limit{64 * 1024, 64 * 1024};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+    LogCapture log;
+    bool saved = PlayerPrefs::SetString("board", std::string(1 << 20, 'b'));
+    harness.RunFrames(2);  // the retries meet the limit too
+    _exit(!saved && PlayerPrefs::GetString("board").size() == 1 << 20 && log.Count(LogLevel::Error) == 1 ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Open()->Get("small"), PrefValue(1));
 }
 
 TEST_F(SqliteStoreTest, DamagedDatabaseIsLeftUntouched) {
