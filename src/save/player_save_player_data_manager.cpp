@@ -63,6 +63,13 @@ void PlayerSave_PlayerDataManager::skin_UIIDIndex(int value) {
     return;
   }
   if (!CheckSkinUIID()) return;
+  // Only a set the configuration offers can be chosen; anything else would be replaced at the
+  // next read anyway.
+  const WatermelonAltasConfig* sets = ConfigController::Instance().GetWatermelonAltasConfig();
+  if (sets && !sets->uiSkinAltas.empty() && !sets->uiSkinAltasDic.contains(value)) {
+    engine::Log::Error("设置watermelonAtlasIndex错误: {} is no configured skin set", value);
+    return;
+  }
   Data().skin_UIID = value;
   Save();
 }

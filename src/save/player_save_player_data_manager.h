@@ -94,8 +94,9 @@ class PlayerSave_PlayerDataManager : public SceneSingleton<PlayerSave_PlayerData
   // The chosen interface skin set, always one the skin-set configuration knows: an unknown stored
   // id is replaced in memory (not saved) by the first configured set.
   int skin_UIIDIndex();
-  // A negative id is refused with an error. While the stored id is unknown the value is dropped
-  // and the stored id corrected in memory instead.
+  // A negative id, or one the skin-set configuration does not offer, is refused with an error.
+  // While the stored id is unknown the value is dropped and the stored id corrected in memory
+  // instead.
   void skin_UIIDIndex(int value);
 
   // The group of each slot in the record's list; rebuilt whenever a group is added.

@@ -1,6 +1,8 @@
 #include "skins/skin_components.h"
 
 #include "skins/next_circle_loader.h"
+#include "skins/skin_loader_button.h"
+#include "skins/skin_loader_shop_button.h"
 #include "skins/skin_loader.h"
 
 namespace plumora {
@@ -11,6 +13,9 @@ void RegisterSkinComponents() {
   registered = true;
   SkinLoader::Register();
   NextCircleLoader::Register();
+  SkinLoader_Button::Register();
+  SkinLoader_ShopButton::Register();
+  SkinLoader_ShopButton_Bigger::Register();
 }
 
 }  // namespace plumora

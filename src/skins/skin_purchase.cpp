@@ -1,6 +1,7 @@
 #include "skins/skin_purchase.h"
 
 #include "engine/app/log.h"
+#include "rewards/item_manager.h"
 #include "save/player_save_player_data_manager.h"
 
 namespace plumora {
@@ -15,7 +16,7 @@ SkinPurchaseResult BuySkinWithGold(const SkinData& skin) {
   if (player.gold() < price) return SkinPurchaseResult::NotEnoughGold;
   if (player.HaveSkin(skin)) return SkinPurchaseResult::AlreadyOwned;
   player.gold(player.gold() - price);
-  player.AddWatermelonSkinSaveData(skin);
+  ItemManager::Instance().GetSkin(skin.SkinID, false, false);
   player.SetChoose(skin);
   return SkinPurchaseResult::Bought;
 }

@@ -215,7 +215,8 @@ TEST_F(AnalyticsPlayTest, AStartFromTheMenuCountsTwoGamesInARow) {
 }
 
 TEST_F(AnalyticsPlayTest, MenuTabsPlayWindowButtonsAndALostGameAreReported) {
-  EXPECT_EQ(Names(), (std::vector<std::string>{"fb_mobile_activate_app", "s_HomePageButton"}));
+  // The menu's creation selects its home tab and the shop page's fruit tab.
+  EXPECT_EQ(Names(), (std::vector<std::string>{"fb_mobile_activate_app", "s_SkinPage_Fruit", "s_HomePageButton"}));
   Press<Panel_Welcome>("btn_Shop");
   Press<Panel_Welcome>("btn_Welcome");
   Press<Panel_Welcome>("btn_start");
@@ -239,7 +240,7 @@ TEST_F(AnalyticsPlayTest, MenuTabsPlayWindowButtonsAndALostGameAreReported) {
   Press<Panel_MainGame>("btn_pause");
   Press<Panel_MainGame>("btn_main");
 
-  EXPECT_EQ(Names(), (std::vector<std::string>{"fb_mobile_activate_app", "s_HomePageButton", "s_SkinButton",
+  EXPECT_EQ(Names(), (std::vector<std::string>{"fb_mobile_activate_app", "s_SkinPage_Fruit", "s_HomePageButton", "s_SkinButton",
                                                "s_HomePageButton", "s_game_start", "s_game_start", "s_retry_click",
                                                "s_game_start", "fb_mobile_level_achieved", "s_game_finish",
                                                "s_retry_click", "s_game_start", "s_return_click"}));

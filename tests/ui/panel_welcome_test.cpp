@@ -22,6 +22,7 @@
 #include "save/player_save_level_manager.h"
 #include "save/player_save_player_data_manager.h"
 #include "services/rating/panel_rating.h"
+#include "skins/panel_watermelon_altas_setting.h"
 #include "support/harness.h"
 #include "ui/popups/localized.h"
 #include "ui/popups/panel_loading.h"
@@ -196,7 +197,7 @@ TEST_F(PanelWelcomeTest, StartClearsTheSavedBoardBeforeThePlayWindowOpensAndCont
 TEST_F(PanelWelcomeTest, TheFeatureRowButtonsOpenTheirWindows) {
   StartUpNamed();
   // Windows still to come: the menu stays on top.
-  for (const char* button : {"btn_rank", "btn_WatermelonAltasSetting"}) {
+  for (const char* button : {"btn_rank"}) {
     Press(button);
     EXPECT_EQ(UIManager::Instance().GetCurrentTopWindow(), UIManager::Instance().FindWindow(UIWindowClass::Of<Panel_Welcome>().id))
         << button;
@@ -210,6 +211,9 @@ TEST_F(PanelWelcomeTest, TheFeatureRowButtonsOpenTheirWindows) {
   Press("btn_Goldshop");
   EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_GoldShop>());
   UIManager::Instance().HideWindow<Panel_GoldShop>(Animate::No);
+  Press("btn_WatermelonAltasSetting");
+  EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_WatermelonAltasSetting>());
+  UIManager::Instance().HideWindow<Panel_WatermelonAltasSetting>(Animate::No);
   Press("btn_setting");
   EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Setting>());
   EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Welcome>());

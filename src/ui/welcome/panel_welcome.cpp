@@ -16,6 +16,7 @@
 #include "save/player_save_helper.h"
 #include "services/analytics/watermelon_event.h"
 #include "services/rating/panel_rating.h"
+#include "skins/panel_watermelon_altas_setting.h"
 #include "ui/popups/localized.h"
 #include "ui/popups/panel_loading.h"
 #include "ui/popups/window_parts.h"
@@ -119,6 +120,8 @@ void Panel_Welcome::OnClickCollider(engine::SceneNode& go, std::span<const std::
     Panel_GoldShop::OpenFromCartButton();
   } else if (name == "btn_lvl") {
     UIManager::Instance().ShowWindow<Panel_MapCheckPoint>();
+  } else if (name == "btn_WatermelonAltasSetting") {
+    UIManager::Instance().ShowWindow<Panel_WatermelonAltasSetting>();
   } else if (name == "btn_setting") {
     UIManager::Instance().ShowWindow<Panel_Setting>();
   }
