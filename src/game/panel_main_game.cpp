@@ -191,12 +191,12 @@ void Panel_MainGame::ResumeSavedGame() {
   const PlayerSave_CheckPointData* found = checkPoints.SavedGameOf(global.curCheckPoint);
   std::optional<PlayerSave_CheckPointData> saved;
   if (found) saved = *found;
-  checkPoints.Clean();
-  if (!saved || !levelMode_ || !levelMode_->ResumeLevelGame(*saved)) return NewBoard();
-  if (!ResumeBoard(saved->board)) {
-    checkPoints.SaveGame(*saved);
-    return KeepUnbuiltSavedGame();
+  if (!saved || !levelMode_ || !levelMode_->ResumeLevelGame(*saved)) {
+    checkPoints.Clean();
+    return NewBoard();
   }
+  // As the endless board: kept until this game is saved again or ends.
+  if (!ResumeBoard(saved->board)) return KeepUnbuiltSavedGame();
   global.curMaxLevel = saved->curMaxLevel;
   timeStart = engine::Time::time() - saved->gameSeconds;
 }

@@ -422,6 +422,8 @@ TEST_F(CheckPointModeTest, ALevelLeftForTheBackgroundResumesOnlyIntoTheSameLevel
   EXPECT_EQ(Mode().OpenCounts(), counts);
   EXPECT_EQ(Mode().Step(), step);
   EXPECT_EQ(Pieces().size(), pieces);
+  EXPECT_EQ(PlayerSave_CheckPointManager::Instance().data().checkPoint, level)
+      << "kept until the resumed game is saved again or ends: a crash now must not lose it";
 
   // Saved again and then another level: a fresh game there, and the saved one is gone.
   harness.Engine().SendApplicationPause(true);
