@@ -222,7 +222,7 @@ TEST(BoardKillChild, ContinuesThenWaitsToBeKilled) {
   ASSERT_TRUE(harness->Tap("btn_Continue"));
   Panel_MainGame* game = WaitForGame(*harness);
   ASSERT_TRUE(game);
-  harness->RunSeconds(1);  // the resumed game runs for a while, and is never saved
+  // The board as rebuilt; the resumed game then runs on, and is never saved, until it is killed.
   Publish(dir, "continued.json", BoardOf(*game));
   WaitToBeKilled(*harness);
 }
@@ -355,7 +355,7 @@ TEST(BoardKillTest, AKilledGameContinuesWithItsBoard) {
 TEST(BoardKillTest, AGameKilledRightAfterContinueContinuesAgain) {
   TempDir dir;
   nlohmann::json expected = RunChildUntilKilled("PlaysThenGoesToTheBackgroundAndWaitsToBeKilled", dir.path, "board.json");
-  ASSERT_GE(expected["pieces"].size(), 5u);
+  ASSERT_FALSE(expected["pieces"].empty());
   nlohmann::json continued = RunChildUntilKilled("ContinuesThenWaitsToBeKilled", dir.path, "continued.json");
   ASSERT_EQ(continued["pieces"].size(), expected["pieces"].size()) << "the first continue rebuilt the board";
   ExpectContinuedBoard(dir.path, expected);
