@@ -16,6 +16,8 @@
 #include "config/tavol_config_controller.h"
 #include "engine/gui/text.h"
 #include "game/panel_lose.h"
+#include "rank/panel_rank_up.h"
+#include "rank/rank_manager.h"
 #include "save/global_data_manager.h"
 #include "save/player_save_activity_manager.h"
 #include "save/player_save_helper.h"
@@ -96,6 +98,7 @@ Task<> AppInit::StartRoutine() {
   if (auto& error = TavolConfigController::Instance().LoadError()) co_return ShowStartupError(*error);
   GlobalDataManager::Instance().Init();
   if (auto& error = ExcelDataMgr::Instance().LoadError()) co_return ShowStartupError(*error);
+  RankManager::Instance().Init();
   PlayerSaveHelper::Instance().Init();
   PlayerSave_ActivityManager::Instance().Init();
   PlayerSave_LevelManager::Instance().Init();
@@ -125,7 +128,8 @@ Task<> AppInit::StartRoutine() {
     menuAtlases.push_back(engine::Resources::LoadAsync<engine::SpriteAtlas>(atlas));
   co_await Wait::Seconds(delay);
 
-  // 6-8. Window preloads (Panel_RankUp joins with the leaderboards).
+  // 6-8. Window preloads.
+  UIManager::Instance().PreLoadWindow<Panel_RankUp>();
   co_await Wait::Seconds(delay);
   UIManager::Instance().PreLoadWindow<Panel_Lose>();
   co_await Wait::Seconds(delay);

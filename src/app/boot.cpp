@@ -11,6 +11,7 @@
 #include "engine/scene/template.h"
 #include "game/game_components.h"
 #include "game/watermelon.h"
+#include "rank/rank_components.h"
 #include "rewards/rewards_components.h"
 #include "services/service_components.h"
 #include "skins/skin_components.h"
@@ -36,6 +37,7 @@ void RegisterGameComponents() {
   RegisterRewardsComponents();
   RegisterMergePlayComponents();
   RegisterServiceComponents();
+  RegisterRankComponents();
 }
 
 // The play field's own layers. Pieces look "Collider" and "Lose" up by name; landed pieces move to

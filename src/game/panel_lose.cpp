@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/panel_main_game.h"
+#include "rank/rank_drag_model.h"
 #include "save/global_data_manager.h"
 #include "services/analytics/watermelon_event.h"
 #include "ui/popups/window_parts.h"
@@ -27,11 +28,17 @@ void Panel_Lose::OnInit() {
   txt_score = FindWindowPart<engine::Text>(*this, "txt_score");
   txt_Nmae = FindWindowPart<engine::Text>(*this, "txt_Nmae");
   txt_HighestScore = FindWindowPart<engine::Text>(*this, "txt_HighestScore");
+  rank = FindWindowPart<Rank_DragModel>(*this, "rank");
+  if (rank) rank->Init();
 }
 
 void Panel_Lose::OnAfterShow(UIWindowContextData* /*data*/) {
   if (safeArea) UIAnimationHelper::UIScaleAnimation_Open(*safeArea, nullptr, kPopSeconds, kPopInFrom, 1);
   GlobalDataManager& data = GlobalDataManager::Instance();
+  if (rank) {
+    rank->LoadSixBoards();
+    rank->SetLastScore(data.last_Score());
+  }
   if (txt_score) txt_score->SetText(std::to_string(data.score()));
   if (txt_Nmae) txt_Nmae->SetText(data.UserName().value_or(""));
   if (txt_HighestScore) txt_HighestScore->SetText(std::to_string(data.highest_score()));

@@ -12,6 +12,8 @@
 
 namespace plumora {
 
+class Rank_DragModel;
+
 class Panel_Lose : public BaseWindow {
  public:
   static std::string_view TypeName() { return "Panel_Lose"; }
@@ -30,6 +32,7 @@ class Panel_Lose : public BaseWindow {
   engine::Ref<engine::Text> txt_score;
   engine::Ref<engine::Text> txt_Nmae;
   engine::Ref<engine::Text> txt_HighestScore;
+  engine::Ref<Rank_DragModel> rank;
 };
 
 }  // namespace plumora

@@ -23,6 +23,8 @@
 #include "game/panel_result.h"
 #include "game/watermelon.h"
 #include "game/watermelon_creater.h"
+#include "rank/rank_drag_model.h"
+#include "rank/rank_manager.h"
 #include "save/global_data_manager.h"
 #include "save/player_save_check_point_manager.h"
 #include "save/player_save_level_manager.h"
@@ -74,6 +76,9 @@ void Panel_MainGame::OnInit() {
   mask = FindWindowPart(*this, "mask");
   cloud = FindWindowPart<Cloud>(*this, "cloud");
   watermelonCreater = FindWindowPart<WatermelonCreater>(*this, "watermelonCreater");
+  rank = FindWindowPart<Rank_DragModel>(*this, "rank");
+  if (rank) rank->Init();
+  RefreshRank();
   if (mainGameParticleLoader) mainGameParticleLoader->Init();
   levelMode_ = &Node().AddComponent<CheckPointMode>();
   levelMode_->Bind(*this);
@@ -122,6 +127,8 @@ void Panel_MainGame::ShowModeParts() {
   if (img_levelBg) img_levelBg->SetActive(!isChallenge);
   if (tra_levelBar) tra_levelBar->SetActive(!isChallenge);
   if (tra_cpShape) tra_cpShape->SetActive(!isChallenge);
+  // The leaderboards rank endless games; the level bar takes their place in the level mode.
+  if (rank) rank->Node().SetActive(isChallenge);
   if (isChallenge) {
     if (engine::SceneNode* target = UITools::FindDeepChild(Node(), "tra_target")) target->SetActive(false);
   }
@@ -514,8 +521,17 @@ void Panel_MainGame::AniEnd() {
 void Panel_MainGame::EndLoseAction() {
   if (coll_lose) coll_lose->SetLocalPosition(_losePos);
   RecordLostGame();
-  // The score submission and the boards join with the leaderboards; until then the game ends here.
-  UIManager::Instance().ShowWindow<Panel_Lose>();
+  if (rank) rank->SetLastScore(lostScore_);
+  // The submission ends on the game-over window, or on the rank-up popup that leads to it.
+  RankManager::Instance().SubmitGameScore(lostScore_);
+  engine::Ref<Panel_MainGame> self(this);
+  RankManager::Instance().Reacquire([self] {
+    if (self) self->RefreshRank();
+  });
+}
+
+void Panel_MainGame::RefreshRank() {
+  if (rank) rank->LoadSixBoards();
 }
 
 void Panel_MainGame::RecordLostGame() {

@@ -28,6 +28,7 @@ namespace plumora {
 
 class CheckPointMode;
 class Cloud;
+class Rank_DragModel;
 class MainGameParticleLoader;
 class Watermelon;
 class WatermelonCreater;
@@ -55,6 +56,8 @@ class Panel_MainGame : public BaseWindow {
   void CheckCanDeath(Watermelon& piece);
   void AddParticleByPosAndLevel(engine::Vector2 localPos, int level);
   void UpdateScore(int score);
+  // Fills the leaderboard pages afresh.
+  void RefreshRank();
   // The next fruit's level, drawn by weight from levels 1..curMaxLevel.
   int _GetWatermelonLevel();
 
@@ -146,6 +149,7 @@ class Panel_MainGame : public BaseWindow {
   engine::Ref<engine::SceneNode> mask;
   engine::Ref<Cloud> cloud;
   engine::Ref<WatermelonCreater> watermelonCreater;
+  engine::Ref<Rank_DragModel> rank;
 
   GameState m_GameState = GameState::playing;
   // The saved game failed to rebuild: nothing this game does may save over it or clear it.

@@ -12,11 +12,13 @@
 #include "config/localization_text.h"
 #include "engine/store/player_prefs.h"
 #include "game/panel_main_game.h"
+#include "rank/rank_components.h"
 #include "save/global_data_manager.h"
 #include "support/harness.h"
 #include "ui/popups/popup_components.h"
 #include "ui/ui.h"
 #include "ui/ui_components.h"
+#include "ui/widgets/widgets.h"
 
 namespace plumora {
 namespace {
@@ -32,6 +34,8 @@ class PanelLoseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterUiComponents();
+    RegisterWidgets();
+    RegisterRankComponents();
     RegisterPopupComponents();
     LocalizationText::Register();
     ASSERT_TRUE(UIManager::Instance().Root());

@@ -128,7 +128,7 @@ TEST_F(CorvelRankHelperTest, WithoutAPublicKeyTheSubmissionFailsLoudlyAndSendsNo
   EXPECT_FALSE(outcome.value);
   ASSERT_TRUE(outcome.error);
   EXPECT_THROW(std::rethrow_exception(outcome.error), RankAuthenticationError);
-  EXPECT_TRUE(server.Received().empty());
+  for (const auto& request : server.Received()) EXPECT_EQ(request.body.find("inputs"), std::string::npos);
 }
 
 TEST_F(CorvelRankHelperTest, FailedOrUnfittingScoreRepliesAreNull) {

@@ -243,7 +243,7 @@ TEST_F(AnalyticsPlayTest, MenuTabsPlayWindowButtonsAndALostGameAreReported) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"fb_mobile_activate_app", "s_SkinPage_Fruit", "s_HomePageButton", "s_SkinButton",
                                                "s_HomePageButton", "s_game_start", "s_game_start", "s_retry_click",
                                                "s_game_start", "fb_mobile_level_achieved", "s_game_finish",
-                                               "s_retry_click", "s_game_start", "s_return_click"}));
+                                               "s_AntiCheck", "s_retry_click", "s_game_start", "s_return_click"}));
   EXPECT_EQ(Delivered("s_retry_click")[0]["params"].dump(), R"({"status":0})");
   EXPECT_EQ(Delivered("s_retry_click")[1]["params"].dump(), R"({"status":1})");
   EXPECT_EQ(Delivered("fb_mobile_level_achieved")[0]["params"].dump(), R"({"level":0})");

@@ -81,8 +81,25 @@ bool GameHarness::RunUntil(const std::function<bool()>& done, float maxSeconds) 
   return done();
 }
 
+namespace {
+// The first node of that name that shows, depth first.
+engine::SceneNode* FindShown(engine::SceneNode& node, std::string_view name) {
+  if (!node.ActiveInHierarchy()) return nullptr;
+  if (node.Name() == name) return &node;
+  for (const auto& child : node.Children())
+    if (engine::SceneNode* found = FindShown(*child, name)) return found;
+  return nullptr;
+}
+}  // namespace
+
 engine::SceneNode* GameHarness::Find(std::string_view pathOrName) const {
-  return engine_->GetScene().Find(pathOrName);
+  engine::SceneNode* found = engine_->GetScene().Find(pathOrName);
+  // Windows kept hidden may hold parts of the same name as the one on show (two close buttons);
+  // a name means the one the player can see.
+  if (found && !found->ActiveInHierarchy() && pathOrName.find('/') == std::string_view::npos)
+    for (const auto& root : engine_->GetScene().Roots())
+      if (engine::SceneNode* shown = FindShown(*root, pathOrName)) return shown;
+  return found;
 }
 
 engine::Vector2 GameHarness::ScreenCenter(const engine::SceneNode& node) const {

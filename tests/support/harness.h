@@ -54,7 +54,8 @@ class GameHarness {
   // Runs frames until `done` holds or `maxSeconds` of game time pass; whether it held.
   bool RunUntil(const std::function<bool()>& done, float maxSeconds);
 
-  // A node by path from a root ("UI Root/Canvas/btn_ok") or by name anywhere.
+  // A node by path from a root ("UI Root/Canvas/btn_ok") or by name anywhere, where a node that
+  // shows wins over hidden ones of the same name.
   engine::SceneNode* Find(std::string_view pathOrName) const;
   // Presses and releases finger 0 on the centre of the node's rect, one frame apart.
   bool Tap(std::string_view pathOrName);

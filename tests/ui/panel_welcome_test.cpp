@@ -16,6 +16,7 @@
 #include "game/panel_main_game.h"
 #include "game/panel_map_check_point.h"
 #include "rank/panel_edit_name.h"
+#include "rank/panel_rank.h"
 #include "rewards/panel_daily_check_in.h"
 #include "rewards/panel_gold_shop.h"
 #include "save/global_data_manager.h"
@@ -196,12 +197,6 @@ TEST_F(PanelWelcomeTest, StartClearsTheSavedBoardBeforeThePlayWindowOpensAndCont
 
 TEST_F(PanelWelcomeTest, TheFeatureRowButtonsOpenTheirWindows) {
   StartUpNamed();
-  // Windows still to come: the menu stays on top.
-  for (const char* button : {"btn_rank"}) {
-    Press(button);
-    EXPECT_EQ(UIManager::Instance().GetCurrentTopWindow(), UIManager::Instance().FindWindow(UIWindowClass::Of<Panel_Welcome>().id))
-        << button;
-  }
   Press("btn_lvl");
   EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_MapCheckPoint>());
   UIManager::Instance().DestroyWindow<Panel_MapCheckPoint>();
@@ -214,6 +209,9 @@ TEST_F(PanelWelcomeTest, TheFeatureRowButtonsOpenTheirWindows) {
   Press("btn_WatermelonAltasSetting");
   EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_WatermelonAltasSetting>());
   UIManager::Instance().HideWindow<Panel_WatermelonAltasSetting>(Animate::No);
+  Press("btn_rank");
+  EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Rank>());
+  UIManager::Instance().HideWindow<Panel_Rank>(Animate::No);
   Press("btn_setting");
   EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Setting>());
   EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Welcome>());

@@ -10,6 +10,7 @@
 #include "rank/panel_edit_name.h"
 #include "rewards/panel_daily_check_in.h"
 #include "rewards/panel_gold_shop.h"
+#include "rank/panel_rank.h"
 #include "save/global_data_manager.h"
 #include "save/player_save_level_manager.h"
 #include "save/player_save_player_data_manager.h"
@@ -122,6 +123,8 @@ void Panel_Welcome::OnClickCollider(engine::SceneNode& go, std::span<const std::
     UIManager::Instance().ShowWindow<Panel_MapCheckPoint>();
   } else if (name == "btn_WatermelonAltasSetting") {
     UIManager::Instance().ShowWindow<Panel_WatermelonAltasSetting>();
+  } else if (name == "btn_rank") {
+    UIManager::Instance().ShowWindow<Panel_Rank>();
   } else if (name == "btn_setting") {
     UIManager::Instance().ShowWindow<Panel_Setting>();
   }

@@ -1,0 +1,7 @@
+#pragma once
+// The leaderboard components that templates may name.
+namespace plumora {
+
+void RegisterRankComponents();
+
+}  // namespace plumora

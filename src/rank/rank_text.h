@@ -1,0 +1,35 @@
+#pragma once
+// One row of a board: the rank label, the player's name and the score. Names come from other
+// players, so they are always drawn as plain text: a name that looks like a colour tag is shown
+// as it was typed.
+#include <string_view>
+
+#include "engine/gui/text.h"
+#include "engine/scene/component.h"
+
+namespace plumora {
+
+class RankText : public engine::Component {
+ public:
+  static constexpr std::string_view kEmptyMedal = "--";
+  static constexpr std::string_view kEmptyName = "---------";
+  static constexpr std::string_view kEmptyScore = "--";
+
+  engine::Ref<engine::Text> text_Medal;
+  engine::Ref<engine::Text> text_PlayerName;
+  engine::Ref<engine::Text> text_PlayerScore;
+
+  void SetData(std::string_view medal, std::string_view playerName, std::string_view score);
+  // The name and score only; the rank label keeps what the layout gave it.
+  void SetNameAndScore(std::string_view playerName, std::string_view score);
+  // "--", "---------", "--".
+  void SetEmpty();
+
+  static void Register();
+
+ private:
+  void Awake() override;
+  void Resolve();
+};
+
+}  // namespace plumora
