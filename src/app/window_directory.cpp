@@ -12,6 +12,9 @@
 #include "game/panel_map_check_point.h"
 #include "game/panel_result.h"
 #include "rank/panel_edit_name.h"
+#include "rank/panel_rank.h"
+#include "rank/panel_rank_up.h"
+#include "rank/rank_data.h"
 #include "rewards/panel_daily_check_in.h"
 #include "rewards/panel_get_rewards.h"
 #include "rewards/panel_gold_shop.h"
@@ -45,6 +48,11 @@ void ShowRewards() {
       std::make_shared<UIWindowContextData>("rewards", RewardsData{.goldNum = 100}));
 }
 
+// The rank-up popup of today's board.
+void ShowRankUp() {
+  UIManager::Instance().ShowWindow<Panel_RankUp>(std::make_shared<UIWindowContextData>("", RankType_Time::Day));
+}
+
 void ShowMessage() { MessageBoxHealper::Show_OneButtonMSGBos(LocalizedOrKey("Purchase successful"), nullptr); }
 
 void ShowNotice() { NoticeHelper::ShowAdNotReady(); }
@@ -60,6 +68,8 @@ constexpr std::array kWindows = {
     OpenableWindow{"Panel_GoldShop", &Show<Panel_GoldShop>},
     OpenableWindow{"Panel_EditName", &Show<Panel_EditName>},
     OpenableWindow{"Panel_Rating", &Show<Panel_Rating>},
+    OpenableWindow{"Panel_Rank", &Show<Panel_Rank>},
+    OpenableWindow{"Panel_RankUp", &ShowRankUp},
     OpenableWindow{"Panel_Setting", &Show<Panel_Setting>},
     OpenableWindow{"Panel_Messagebox", &ShowMessage},
     OpenableWindow{"Panel_Notice", &ShowNotice},

@@ -56,9 +56,14 @@ void Panel_Rank::OnInit() {
     });
   }
   txt_RemainingTime_Day_1 = FindWindowPart<engine::Text>(*this, "txt_RemainingTime_Day_1");
-  txt_RemainingTime_Day_2 = FindWindowPart<engine::Text>(*this, "txt_RemainingTime_Day_2");
+  // A layout may show each countdown a second time; ours shows each once, under its tab.
+  auto optional = [this](std::string_view name) {
+    engine::SceneNode* node = Node().FindDescendant(name);
+    return engine::Ref<engine::Text>(node ? node->GetComponent<engine::Text>() : nullptr);
+  };
+  txt_RemainingTime_Day_2 = optional("txt_RemainingTime_Day_2");
   txt_RemainingTime_Month_1 = FindWindowPart<engine::Text>(*this, "txt_RemainingTime_Month_1");
-  txt_RemainingTime_Month_2 = FindWindowPart<engine::Text>(*this, "txt_RemainingTime_Month_2");
+  txt_RemainingTime_Month_2 = optional("txt_RemainingTime_Month_2");
   PlayerSave_ScoreManager::Instance().onRefreshTime.Subscribe(this, [this] {
     if (Node().ActiveInHierarchy()) RefreshCountdown();
   });

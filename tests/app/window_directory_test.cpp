@@ -23,6 +23,7 @@
 #include "rewards/panel_gold_shop.h"
 #include "services/rating/panel_rating.h"
 #include "support/harness.h"
+#include "support/loopback_http_server.h"
 #include "support/process_run.h"
 #include "support/temp_dir.h"
 #include "ui/popups/panel_loading.h"
@@ -48,10 +49,12 @@ bool StartUpDone(GameHarness& harness) {
 }
 
 TEST(WindowDirectoryTest, EveryWindowOpensOverTheMenuOnceStartUpIsDone) {
+  // A rank service with empty boards, so the leaderboards' fetches log no network errors.
+  LoopbackHttpServer rankService([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Reply{200, "{}"}; });
   for (const OpenableWindow& window : OpenableWindows()) {
     SCOPED_TRACE(window.name);
     engine::LogCapture log;
-    GameHarness harness;
+    GameHarness harness{{.rankUrl = rankService.Url("/rank")}};
     engine::PlayerPrefs::SetString("UserName", "Tester");
     OpenWindowAfterStartUp(window);
     ASSERT_TRUE(harness.RunUntil([&] { return StartUpDone(harness); }, 5));
