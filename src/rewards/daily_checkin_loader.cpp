@@ -10,18 +10,15 @@
 #include "skins/sp_tools.h"
 #include "ui/popups/localized.h"
 #include "ui/popups/panel_notice.h"
+#include "ui/popups/window_parts.h"
 #include "ui/redpoint/red_point_notify.h"
 
 namespace plumora {
 namespace {
 
 template <class T>
-void FindPart(const engine::SceneNode& root, engine::Ref<T>& part, std::string_view name) {
-  engine::SceneNode* node = root.FindDescendant(name);
-  if constexpr (std::is_same_v<T, engine::SceneNode>)
-    part = node;
-  else
-    part = node ? node->template GetComponent<T>() : nullptr;
+void FindCellPart(const engine::SceneNode& root, engine::Ref<T>& part, std::string_view name) {
+  FindPart(root, part, name);
   if (!part) engine::Log::Error("{}: the check-in cell has no '{}'", root.Name(), name);
 }
 
@@ -39,10 +36,10 @@ const SkinData* SkinOf(int id) {
 }  // namespace
 
 void DailyCheckinLoaderBasic::Awake() {
-  FindPart(Node(), bg_Checked, "bg_Checked");
-  FindPart(Node(), img_Checked, "img_Checked");
-  FindPart(Node(), bg_Checking, "bg_Checking");
-  FindPart(Node(), bg_WaitCheck, "bg_WaitCheck");
+  FindCellPart(Node(), bg_Checked, "bg_Checked");
+  FindCellPart(Node(), img_Checked, "img_Checked");
+  FindCellPart(Node(), bg_Checking, "bg_Checking");
+  FindCellPart(Node(), bg_WaitCheck, "bg_WaitCheck");
   dailyCheckinLoader = GetComponent<engine::Button>();
 }
 
@@ -117,9 +114,9 @@ bool DailyCheckinLoaderBasic::_GetReward(const DailyCheckIn& record, int at, boo
 }
 
 void DailyCheckinLoader::OnInit() {
-  FindPart(Node(), img_Item, "img_Item");
-  FindPart(Node(), txt_Title, "txt_Title");
-  FindPart(Node(), txt_Item, "txt_Item");
+  FindCellPart(Node(), img_Item, "img_Item");
+  FindCellPart(Node(), txt_Title, "txt_Title");
+  FindCellPart(Node(), txt_Item, "txt_Item");
 }
 
 void DailyCheckinLoader::RefreshSprite(const DailyCheckIn& record, DailyCheckinLoaderState /*state*/) {
@@ -135,8 +132,8 @@ void DailyCheckinLoader::RefreshSprite(const DailyCheckIn& record, DailyCheckinL
 }
 
 void DailyCheckinLoader_MulSprite::OnInit() {
-  FindPart(Node(), txt_Title, "txt_Title");
-  FindPart(Node(), trans_Group, "trans_Group");
+  FindCellPart(Node(), txt_Title, "txt_Title");
+  FindCellPart(Node(), trans_Group, "trans_Group");
   if (!trans_Group) return;
   if (engine::SceneNode* item = trans_Group->FindDescendant("Mul_ItemLoader"))
     if (auto* loader = item->GetComponent<Mul_ItemLoader>()) {

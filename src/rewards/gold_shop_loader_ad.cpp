@@ -2,18 +2,15 @@
 
 #include "engine/scene/component_registry.h"
 #include "ui/popups/localized.h"
+#include "ui/popups/window_parts.h"
 
 namespace plumora {
 
 void GoldShopLoader_AD::Awake() {
-  auto find = [this]<class T>(engine::Ref<T>& part, std::string_view name) {
-    if (part) return;
-    if (engine::SceneNode* node = Node().FindDescendant(name)) part = node->GetComponent<T>();
-  };
-  find(txt_Num, "txt_Num");
-  find(txt_RemainingAttempts, "txt_RemainingAttempts");
-  find(txt_RefreshTime, "txt_RefreshTime");
-  find(btn_Buy, "btn_Buy");
+  FindPart(Node(), txt_Num, "txt_Num");
+  FindPart(Node(), txt_RemainingAttempts, "txt_RemainingAttempts");
+  FindPart(Node(), txt_RefreshTime, "txt_RefreshTime");
+  FindPart(Node(), btn_Buy, "btn_Buy");
 }
 
 void GoldShopLoader_AD::SetData(int num, std::function<void()> callBack) {

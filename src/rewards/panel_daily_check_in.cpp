@@ -41,7 +41,7 @@ void Panel_DailyCheckIn::OnInit() {
   btn_GetDouble = FindWindowPart<engine::Button>(*this, "btn_GetDouble");
   dailyCheckinLoaderGroup = FindWindowPart(*this, "dailyCheckinLoaderGroup");
   for (engine::Button* close : {btn_Back.Get(), btn_BaskMask.Get()})
-    if (close) close->onClick.AddListener(this, [this] { PopOutAndHide(); });
+    if (close) close->onClick.AddListener(this, [this] { PopOutAndHide(*this, tra_SafeArea.Get()); });
   if (dailyCheckinLoaderGroup)
     for (int i = 0; i < dailyCheckinLoaderGroup->ChildCount(); ++i)
       if (auto* cell = dailyCheckinLoaderGroup->Child(i)->GetComponent<DailyCheckinLoaderBasic>()) {
@@ -85,12 +85,6 @@ void Panel_DailyCheckIn::Refresh() {
   if (!CanCollectToday()) RedPointNotify::ClearMark(ERedPointItem::DailyCheckin);
 }
 
-void Panel_DailyCheckIn::PopOutAndHide() {
-  if (!tra_SafeArea) {
-    Hide();
-    return;
-  }
-  UIAnimationHelper::UIScaleAnimation_Hide(*tra_SafeArea, [this] { Hide(); }, UIAnimationHelper::kTime, 1, 0.2f);
-}
+void Panel_DailyCheckIn::OnAndroidBackDown() { PopOutAndHide(*this, tra_SafeArea.Get()); }
 
 }  // namespace plumora

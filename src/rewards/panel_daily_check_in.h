@@ -34,11 +34,9 @@ class Panel_DailyCheckIn : public BaseWindow {
   void OnInitProperty(UIWindowProperty& property) override;
   void OnInit() override;
   void OnBeforeShow(UIWindowContextData* data) override;
-  void OnAndroidBackDown() override { PopOutAndHide(); }
+  void OnAndroidBackDown() override;
 
  private:
-  void PopOutAndHide();
-
   engine::Ref<engine::SceneNode> tra_SafeArea;
   engine::Ref<engine::Button> btn_Back;
   engine::Ref<engine::Button> btn_BaskMask;

@@ -58,15 +58,9 @@ void Panel_GetRewards::OnBeforeShow(UIWindowContextData* data) {
 }
 
 void Panel_GetRewards::OnClickCollider(engine::SceneNode& go, std::span<const std::any> /*args*/) {
-  if (go.Name() == "btn_OK" || go.Name() == "btn_Close") PopOutAndHide();
+  if (go.Name() == "btn_OK" || go.Name() == "btn_Close") PopOutAndHide(*this, tra_SafeArea.Get());
 }
 
-void Panel_GetRewards::PopOutAndHide() {
-  if (!tra_SafeArea) {
-    Hide();
-    return;
-  }
-  UIAnimationHelper::UIScaleAnimation_Hide(*tra_SafeArea, [this] { Hide(); }, UIAnimationHelper::kTime, 1, 0.2f);
-}
+void Panel_GetRewards::OnAndroidBackDown() { PopOutAndHide(*this, tra_SafeArea.Get()); }
 
 }  // namespace plumora

@@ -27,11 +27,9 @@ class Panel_GetRewards : public BaseWindow {
   void OnInit() override;
   void OnBeforeShow(UIWindowContextData* data) override;
   void OnClickCollider(engine::SceneNode& go, std::span<const std::any> args) override;
-  void OnAndroidBackDown() override { PopOutAndHide(); }
+  void OnAndroidBackDown() override;
 
  private:
-  void PopOutAndHide();
-
   engine::Ref<engine::SceneNode> tra_SafeArea;
   engine::Ref<engine::SceneNode> tra_Items;
   engine::Ref<engine::SceneNode> txt_Skin2Gold;

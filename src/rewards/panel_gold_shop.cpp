@@ -45,7 +45,7 @@ void Panel_GoldShop::OnInit() {
   ani_Trans = FindWindowPart(*this, "ani_Trans");
   goldShopLoader_AD = FindWindowPart<GoldShopLoader_AD>(*this, "goldShopLoader_AD");
   baseConfig_ = ConfigController::Instance().GetGameBaseConfig();
-  if (btn_GrayBack) btn_GrayBack->onClick.AddListener(this, [this] { PopOutAndHide(); });
+  if (btn_GrayBack) btn_GrayBack->onClick.AddListener(this, [this] { PopOutAndHide(*this, ani_Trans.Get()); });
   if (goldShopLoader_AD) goldShopLoader_AD->SetData(GoldPerVideo(), [this] { WatchVideo(); });
 }
 
@@ -97,15 +97,9 @@ bool Panel_GoldShop::GrantVideoGold(int gold) {
 }
 
 void Panel_GoldShop::OnClickCollider(engine::SceneNode& go, std::span<const std::any> /*args*/) {
-  if (go.Name() == "btn_Close") PopOutAndHide();
+  if (go.Name() == "btn_Close") PopOutAndHide(*this, ani_Trans.Get());
 }
 
-void Panel_GoldShop::PopOutAndHide() {
-  if (!ani_Trans) {
-    Hide();
-    return;
-  }
-  UIAnimationHelper::UIScaleAnimation_Hide(*ani_Trans, [this] { Hide(); }, UIAnimationHelper::kTime, 1, 0.2f);
-}
+void Panel_GoldShop::OnAndroidBackDown() { PopOutAndHide(*this, ani_Trans.Get()); }
 
 }  // namespace plumora

@@ -34,14 +34,13 @@ class Panel_GoldShop : public BaseWindow {
   void OnAfterShow(UIWindowContextData* data) override;
   void OnUpdate() override;
   void OnClickCollider(engine::SceneNode& go, std::span<const std::any> args) override;
-  void OnAndroidBackDown() override { PopOutAndHide(); }
+  void OnAndroidBackDown() override;
 
  private:
   void WatchVideo();
   // One watched video: a video of today's allowance and its gold; false when none is left.
   static bool GrantVideoGold(int gold);
   void RefreshTexts();
-  void PopOutAndHide();
   int GoldPerVideo() const;
 
   engine::Ref<engine::Button> btn_GrayBack;

@@ -3,14 +3,13 @@
 #include <string>
 
 #include "engine/scene/component_registry.h"
+#include "ui/popups/window_parts.h"
 
 namespace plumora {
 
 void GetRewardsLoader::Awake() {
-  if (!img_Cover)
-    if (engine::SceneNode* node = Node().FindDescendant("img_Cover")) img_Cover = node->GetComponent<engine::Image>();
-  if (!txt_Num)
-    if (engine::SceneNode* node = Node().FindDescendant("txt_Num")) txt_Num = node->GetComponent<engine::Text>();
+  FindPart(Node(), img_Cover, "img_Cover");
+  FindPart(Node(), txt_Num, "txt_Num");
 }
 
 void GetRewardsLoader::SetData(std::shared_ptr<engine::Sprite> image, int amount) {
@@ -21,8 +20,7 @@ void GetRewardsLoader::SetData(std::shared_ptr<engine::Sprite> image, int amount
 void GetRewardsLoader::Register() { engine::ComponentRegistry::Global().Register<GetRewardsLoader>("GetRewardsLoader"); }
 
 engine::Image* Mul_ItemLoader::GetGImage_SizeAdaptive() {
-  if (!image_)
-    if (engine::SceneNode* node = Node().FindDescendant("img_Item")) image_ = node->GetComponent<engine::Image>();
+  if (!image_) FindPart(Node(), image_, "img_Item");
   return image_.Get();
 }
 

@@ -66,15 +66,9 @@ void Panel_SkinMultipleChoose::OnBeforeShow(UIWindowContextData* data) {
 }
 
 void Panel_SkinMultipleChoose::OnClickCollider(engine::SceneNode& go, std::span<const std::any> /*args*/) {
-  if (go.Name() == "btn_GrayBack" || go.Name() == "btn_Back") PopOutAndHide();
+  if (go.Name() == "btn_GrayBack" || go.Name() == "btn_Back") PopOutAndHide(*this, ani_Trans.Get());
 }
 
-void Panel_SkinMultipleChoose::PopOutAndHide() {
-  if (!ani_Trans) {
-    Hide();
-    return;
-  }
-  UIAnimationHelper::UIScaleAnimation_Hide(*ani_Trans, [this] { Hide(); }, UIAnimationHelper::kTime, 1, 0.2f);
-}
+void Panel_SkinMultipleChoose::OnAndroidBackDown() { PopOutAndHide(*this, ani_Trans.Get()); }
 
 }  // namespace plumora

@@ -31,11 +31,9 @@ class Panel_SkinMultipleChoose : public BaseWindow {
   void OnInit() override;
   void OnBeforeShow(UIWindowContextData* data) override;
   void OnClickCollider(engine::SceneNode& go, std::span<const std::any> args) override;
-  void OnAndroidBackDown() override { PopOutAndHide(); }
+  void OnAndroidBackDown() override;
 
  private:
-  void PopOutAndHide();
-
   engine::Ref<engine::SceneNode> ani_Trans;
   engine::Ref<GRadioButtonLoader> group_;
   std::unique_ptr<GObjPool_WithPopList<SkinLoader_ShopButton>> pool_;

@@ -57,15 +57,9 @@ void Panel_WatermelonAltasSetting::OnAfterShow(UIWindowContextData* /*data*/) {
 }
 
 void Panel_WatermelonAltasSetting::OnClickCollider(engine::SceneNode& go, std::span<const std::any> /*args*/) {
-  if (go.Name() == "btn_Close" || go.Name() == "btn_OK") PopOutAndHide();
+  if (go.Name() == "btn_Close" || go.Name() == "btn_OK") PopOutAndHide(*this, tra_SafeArea.Get());
 }
 
-void Panel_WatermelonAltasSetting::PopOutAndHide() {
-  if (!tra_SafeArea) {
-    Hide();
-    return;
-  }
-  UIAnimationHelper::UIScaleAnimation_Hide(*tra_SafeArea, [this] { Hide(); }, UIAnimationHelper::kTime, 1, 0.2f);
-}
+void Panel_WatermelonAltasSetting::OnAndroidBackDown() { PopOutAndHide(*this, tra_SafeArea.Get()); }
 
 }  // namespace plumora

@@ -24,11 +24,9 @@ class Panel_WatermelonAltasSetting : public BaseWindow {
   void OnInit() override;
   void OnAfterShow(UIWindowContextData* data) override;
   void OnClickCollider(engine::SceneNode& go, std::span<const std::any> args) override;
-  void OnAndroidBackDown() override { PopOutAndHide(); }
+  void OnAndroidBackDown() override;
 
  private:
-  void PopOutAndHide();
-
   engine::Ref<engine::SceneNode> tra_SafeArea;
   std::vector<engine::Ref<GRadioButton>> buttons_;
 };

@@ -13,21 +13,13 @@
 #include "ui/popups/localized.h"
 #include "ui/popups/panel_messagebox.h"
 #include "ui/popups/panel_notice.h"
+#include "ui/popups/window_parts.h"
 
 namespace plumora {
 namespace {
 
 constexpr std::string_view kConfirmKey =
     "Are you sure you want to spend <color=yellow>{0}</color> gold coins to purchase the item?";
-
-template <class T>
-void FindPart(const engine::SceneNode& root, engine::Ref<T>& part, std::string_view name) {
-  engine::SceneNode* node = root.FindDescendant(name);
-  if constexpr (std::is_same_v<T, engine::SceneNode>)
-    part = node;
-  else
-    part = node ? node->template GetComponent<T>() : nullptr;
-}
 
 bool IsChosen(const SkinData& skin) {
   const WatermelonSkinSave_Group* group = PlayerSave_PlayerDataManager::Instance().GetWatermelonSkinSaveData(skin.SkinType);

@@ -1,7 +1,8 @@
 #pragma once
 // Popups find the parts of their template by name once, when they are created. A part the
 // template lacks is an authoring mistake: it is logged with the window's name, and the popup
-// carries on without that part instead of failing.
+// carries on without that part instead of failing. Pooled cells and buttons find theirs the same
+// way below their own node.
 #include <string_view>
 #include <type_traits>
 
@@ -23,5 +24,19 @@ T* FindWindowPart(const BaseWindow& window, std::string_view name) {
   if (!part) engine::Log::Error("{}: the window's template has no '{}'", window.WindowName(), name);
   return part;
 }
+
+// The node named `name` below `root`, or its component of type T, into `part`; empty when missing.
+template <class T>
+void FindPart(const engine::SceneNode& root, engine::Ref<T>& part, std::string_view name) {
+  engine::SceneNode* node = root.FindDescendant(name);
+  if constexpr (std::is_same_v<T, engine::SceneNode>)
+    part = node;
+  else
+    part = node ? node->template GetComponent<T>() : nullptr;
+}
+
+// Shrinks the popup's panel away (the closing scale of every popup), then hides the window; at
+// once without a panel.
+void PopOutAndHide(BaseWindow& window, engine::SceneNode* panel);
 
 }  // namespace plumora

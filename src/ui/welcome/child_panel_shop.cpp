@@ -4,26 +4,17 @@
 #include "services/analytics/watermelon_event.h"
 #include "skins/skin_components.h"
 #include "ui/popups/popup_components.h"
+#include "ui/popups/window_parts.h"
 #include "ui/welcome/child_panel_shop_pages.h"
 
 namespace plumora {
-namespace {
-
-template <class T>
-T* Part(const engine::SceneNode& root, std::string_view name) {
-  engine::SceneNode* node = root.FindDescendant(name);
-  return node ? node->GetComponent<T>() : nullptr;
-}
-
-}  // namespace
-
 void ChildPanel_Shop::OnInit() {
-  btn_WatermelonSkin = Part<GRadioButton>(Node(), "btn_WatermelonSkin");
-  btn_Bg = Part<GRadioButton>(Node(), "btn_Bg");
-  btn_Other = Part<GRadioButton>(Node(), "btn_Other");
-  childPanel_Shop_WatermelonSkin = Part<ChildPanel_Shop_Tiles>(Node(), "childPanel_Shop_WatermelonSkin");
-  childPanel_Shop_BG = Part<ChildPanel_Shop_BG>(Node(), "childPanel_Shop_BG");
-  childPanel_Shop_Other = Part<ChildPanel_Shop_Tiles>(Node(), "childPanel_Shop_Other");
+  FindPart(Node(), btn_WatermelonSkin, "btn_WatermelonSkin");
+  FindPart(Node(), btn_Bg, "btn_Bg");
+  FindPart(Node(), btn_Other, "btn_Other");
+  FindPart(Node(), childPanel_Shop_WatermelonSkin, "childPanel_Shop_WatermelonSkin");
+  FindPart(Node(), childPanel_Shop_BG, "childPanel_Shop_BG");
+  FindPart(Node(), childPanel_Shop_Other, "childPanel_Shop_Other");
   if (childPanel_Shop_WatermelonSkin) childPanel_Shop_WatermelonSkin->skinType_Shop = SkinType_Shop::Watermelon;
   if (childPanel_Shop_BG) childPanel_Shop_BG->skinType_Shop = SkinType_Shop::BG;
   if (childPanel_Shop_Other) childPanel_Shop_Other->skinType_Shop = SkinType_Shop::Other;
