@@ -35,6 +35,10 @@ constexpr int kMaxHoldFrames = 60;
 constexpr int kColumns = 24;
 // Random sideways offset of a drop, in container units.
 constexpr float kJitter = 6;
+// How much lower, in container units, a column counts when its top fruit is the next bigger
+// level, and how much higher when the held fruit would bury a smaller one.
+constexpr float kNextBiggerBonus = 60;
+constexpr float kBuryPenalty = 80;
 
 }  // namespace
 
@@ -195,8 +199,16 @@ float AutoPlayHand::ChooseDropX(Panel_MainGame& game, const Box& box, const std:
   if (best) {
     x = best->top->Node().LocalPosition().x;
   } else {
+    // Low columns first; on top of the next bigger fruit is good (the two meet when the held
+    // one grows), and burying a smaller fruit under a bigger one is not.
+    auto cost = [&](const Column& c) {
+      float value = c.surface;
+      if (c.top && c.top->cur_level() == held->cur_level() + 1) value -= kNextBiggerBonus;
+      if (c.top && c.top->cur_level() < held->cur_level()) value += kBuryPenalty;
+      return value;
+    };
     best = &*std::min_element(columns.begin(), columns.end(),
-                              [](const Column& a, const Column& b) { return a.surface < b.surface; });
+                              [&](const Column& a, const Column& b) { return cost(a) < cost(b); });
     x = best->x;
   }
   x = std::clamp(x + Utils::GetRandom(-kJitter, kJitter), lo, hi);
