@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "rank/panel_edit_name.h"
 #include "rewards/panel_get_rewards.h"
 #include "rewards/rewards_fixture.h"
 #include "save/player_save_activity_manager.h"
@@ -76,6 +77,15 @@ TEST_F(PanelDailyCheckInTest, ANewPlayerFindsItOpenAndCollectsTheFirstGift) {
   EXPECT_EQ(game.ReadText("lb_notice"), LocalizedOrKey("The gift is not yet unlocked"));
   EXPECT_EQ(activity().dailyCheckInNum(), 1);
   EXPECT_EQ(Gold(), before + 20);
+}
+
+TEST_F(PanelDailyCheckInTest, OnAFirstRunTheNameEntryLiesAboveIt) {
+  AppInit* init = game.Scene().FindObjectOfType<AppInit>();
+  ASSERT_TRUE(game.RunUntil([&] { return init->Finished(); }, 3));
+  game.RunSeconds(0.5f);
+  EXPECT_TRUE(Shown<Panel_DailyCheckIn>());
+  EXPECT_TRUE(Shown<Panel_EditName>());
+  EXPECT_EQ(UIManager::Instance().GetCurrentTopWindow(), UIManager::Instance().FindWindow(UIWindowClass::Of<Panel_EditName>().id));
 }
 
 TEST_F(PanelDailyCheckInTest, TheRowFollowsTheProgress) {
