@@ -20,6 +20,8 @@
 #include "rewards/panel_gold_shop.h"
 #include "rewards/rewards_data.h"
 #include "services/rating/panel_rating.h"
+#include "skins/panel_skin_multiple_choose.h"
+#include "skins/panel_watermelon_altas_setting.h"
 #include "ui/popups/localized.h"
 #include "ui/popups/panel_loading.h"
 #include "ui/popups/panel_messagebox.h"
@@ -48,6 +50,12 @@ void ShowRewards() {
       std::make_shared<UIWindowContextData>("rewards", RewardsData{.goldNum = 100}));
 }
 
+// The skins of the cherry's slot, as the shop page's first tile opens them.
+void ShowCherrySkins() {
+  UIManager::Instance().ShowWindow<Panel_SkinMultipleChoose>(
+      std::make_shared<UIWindowContextData>("skins", Panel_SkinMultipleChoose::SkinsOf(SkinType::Watermelon_1)));
+}
+
 // The rank-up popup of today's board.
 void ShowRankUp() {
   UIManager::Instance().ShowWindow<Panel_RankUp>(std::make_shared<UIWindowContextData>("", RankType_Time::Day));
@@ -66,6 +74,8 @@ constexpr std::array kWindows = {
     OpenableWindow{"Panel_DailyCheckIn", &Show<Panel_DailyCheckIn>},
     OpenableWindow{"Panel_GetRewards", &ShowRewards},
     OpenableWindow{"Panel_GoldShop", &Show<Panel_GoldShop>},
+    OpenableWindow{"Panel_SkinMultipleChoose", &ShowCherrySkins},
+    OpenableWindow{"Panel_WatermelonAltasSetting", &Show<Panel_WatermelonAltasSetting>},
     OpenableWindow{"Panel_EditName", &Show<Panel_EditName>},
     OpenableWindow{"Panel_Rating", &Show<Panel_Rating>},
     OpenableWindow{"Panel_Rank", &Show<Panel_Rank>},

@@ -18,10 +18,14 @@
 #include "game/panel_map_check_point.h"
 #include "game/panel_result.h"
 #include "rank/panel_edit_name.h"
+#include "rank/panel_rank.h"
+#include "rank/panel_rank_up.h"
 #include "rewards/panel_daily_check_in.h"
 #include "rewards/panel_get_rewards.h"
 #include "rewards/panel_gold_shop.h"
 #include "services/rating/panel_rating.h"
+#include "skins/panel_skin_multiple_choose.h"
+#include "skins/panel_watermelon_altas_setting.h"
 #include "support/harness.h"
 #include "support/loopback_http_server.h"
 #include "support/process_run.h"
@@ -84,6 +88,11 @@ TEST(WindowDirectoryTest, WindowsComeFromTheirTemplatesAtTheWindowTablesPaths) {
       {UIWindowClass::Of<Panel_DailyCheckIn>(), "UIPrefabs/Panel_DailyCheckIn/Panel_DailyCheckIn"},
       {UIWindowClass::Of<Panel_GetRewards>(), "UIPrefabs/Panel_GetRewards/Panel_GetRewards"},
       {UIWindowClass::Of<Panel_GoldShop>(), "UIPrefabs/Panel_GoldShop/Panel_GoldShop"},
+      {UIWindowClass::Of<Panel_SkinMultipleChoose>(), "UIPrefabs/Panel_SkinMultipleChoose/Panel_SkinMultipleChoose"},
+      {UIWindowClass::Of<Panel_WatermelonAltasSetting>(),
+       "UIPrefabs/Panel_WatermelonAltasSetting/Panel_WatermelonAltasSetting"},
+      {UIWindowClass::Of<Panel_Rank>(), "UIPrefabs/Panel_Rank/Panel_Rank"},
+      {UIWindowClass::Of<Panel_RankUp>(), "UIPrefabs/Panel_RankUp/Panel_RankUp"},
       {UIWindowClass::Of<Panel_EditName>(), "UIPrefabs/Panel_EditName/Panel_EditName"},
       {UIWindowClass::Of<Panel_Rating>(), "UIPrefabs/Rating/Panel_Rating"},
       {UIWindowClass::Of<Panel_Setting>(), "UIPrefabs/Setting/Panel_Setting"},
