@@ -181,6 +181,13 @@ TEST_F(ShopScreensTest, TheMultiChoiceWindowListsTheSlotsSkinsItKnows) {
   // Choosing the plum again from the window.
   ButtonOf(103)->Radio()->Click();
   EXPECT_EQ(ChosenIn(SkinType::Watermelon_3), 103);
+
+  // Shown again with data that is no list of ids: an empty window, nothing chosen.
+  UIManager::Instance().HideWindow<Panel_SkinMultipleChoose>(Animate::No);
+  UIManager::Instance().ShowWindow<Panel_SkinMultipleChoose>(std::make_shared<UIWindowContextData>("", 403));
+  game.RunSeconds(0.5f);
+  EXPECT_TRUE(window->Buttons().empty());
+  EXPECT_EQ(ChosenIn(SkinType::Watermelon_3), 103);
 }
 
 TEST_F(ShopScreensTest, TheAlbumOffersTheSetsTheStoredChoiceIsCheckedAgainst) {
