@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "core/utils.h"
 #include "engine/assets/asset_source.h"
 #include "engine/assets/resources.h"
 #include "engine/gui/input.h"
@@ -196,6 +197,8 @@ void Publish(const fs::path& dir, const std::string& name, const nlohmann::json&
 TEST(BoardKillChild, PlaysThenGoesToTheBackgroundAndWaitsToBeKilled) {
   const char* dir = std::getenv(kChildDir);
   if (!dir) GTEST_SKIP() << "the child half of BoardKillTest";
+  // A seeded game, so every run drops the same fruits and the board is as full as the checks expect.
+  Utils::SetRandomSeed(3);
   auto harness = BootOver(dir, HarnessOptions{}.now - std::chrono::hours{30});
   ASSERT_TRUE(harness->Tap("btn_start"));
   Panel_MainGame* game = WaitForGame(*harness);

@@ -2,6 +2,9 @@
 // stores, so they cannot drift apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/crypto/base64.h"
 #include "server/live_service.h"
 
@@ -285,15 +288,20 @@ TEST(RankServiceAddressTest, SixtyRequestsASecondFromOneAddress) {
   ASSERT_TRUE(service.Ready());
   std::vector<int> statuses;
   Json refusal;
+  auto began = std::chrono::steady_clock::now();
   for (int i = 0; i < 200; ++i) {
     HttpResult reply = service.Ask({{"RankID", 3}});
     statuses.push_back(reply.status);
     if (reply.status == 429) refusal = reply.body;
   }
-  // The first sixty always pass; two hundred in a row cannot all fit in the refill.
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  // The first sixty always pass; after them no more get through than the refill of the time the
+  // requests took (a slow machine refills more, so the bound comes from the time measured here).
   EXPECT_EQ(std::count(statuses.begin(), statuses.begin() + 60, 200), 60);
-  EXPECT_GT(std::count(statuses.begin(), statuses.end(), 429), 0);
-  EXPECT_EQ(refusal, Json::parse(R"({"error":"too many requests from this address"})"));
+  auto passed = std::count(statuses.begin(), statuses.end(), 200);
+  EXPECT_LE(passed, 60 + static_cast<long>(seconds * 60) + 1);
+  EXPECT_EQ(passed + std::count(statuses.begin(), statuses.end(), 429), 200);
+  if (passed < 200) EXPECT_EQ(refusal, Json::parse(R"({"error":"too many requests from this address"})"));
 }
 
 TEST(RankServiceStoreTest, ALostRedisIsAnErrorReplyNotACrash) {
