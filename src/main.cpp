@@ -10,6 +10,7 @@
 #include "app/level_auto_player.h"
 #include "app/window_directory.h"
 #include "core/utils.h"
+#include "rank/corvel_rank_helper.h"
 #include "engine/app/command_line.h"
 #include "engine/app/engine.h"
 
@@ -52,6 +53,12 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The built-in player's games go to a rank service only when it is named for the run.
+  if (parsed.options->rankUrl) {
+    plumora::CorvelRankHelper::endpointOverride = *parsed.options->rankUrl;
+  } else if (autoplay) {
+    plumora::CorvelRankHelper::endpointOverride = "";
+  }
   engine::EngineSetup setup{*parsed.options};
   // The built-in player's games never reach the player's own records and scores, unless it is
   // given a folder of its own to keep them in.

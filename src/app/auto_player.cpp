@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/gui/camera.h"
 #include "engine/gui/input.h"
+#include "engine/net/http_client.h"
 #include "engine/physics/colliders.h"
 #include "engine/store/player_prefs.h"
 #include "game/cloud.h"
@@ -18,8 +19,10 @@
 #include "game/panel_main_game.h"
 #include "game/watermelon.h"
 #include "game/watermelon_creater.h"
+#include "rank/panel_rank_up.h"
 #include "save/global_data_manager.h"
 #include "ui/ui.h"
+#include "ui/popups/panel_waiting.h"
 #include "ui/ui_tools.h"
 #include "ui/welcome/panel_welcome.h"
 
@@ -137,11 +140,27 @@ void AutoPlayer::ActWhilePlaying() {
   Panel_MainGame* game = Game();
   if (!game) return Fail("the play window went away during a game");
   if (UIManager::InstanceNotAutoCreate()->IsWindowShown<Panel_Lose>()) return EndGame();
+  if (ActOnRankUp()) return;
   if (engine::Time::time() - gameStartTime_ > kLongestGame)
     return Fail(fmt::format("game {} did not end within {:.0f} s", report_.games.size() + 1, kLongestGame));
   if (hand_.Dropping()) return hand_.StepDrop(*game);
   if (game->State() != GameState::playing || !game->HeldWatermelon()) return;
   if (!hand_.BeginDrop(*game, watch_->box(), {})) Fail("the play window has no cloud to drag");
+}
+
+// A submitted game may end on the rank-up popup first, which leads on to the lose panel when
+// closed; while the rank service answers, the frames wait a moment for the network.
+bool AutoPlayer::ActOnRankUp() {
+  UIManager* ui = UIManager::InstanceNotAutoCreate();
+  if (ui->IsWindowShown<Panel_Waiting>()) {
+    engine::HttpClient::Current().Wait(std::chrono::milliseconds(2));
+    return true;
+  }
+  auto* rankUp = ui->GetWindow<Panel_RankUp>(AutoCreate::No, AutoShow::No);
+  if (!rankUp || !rankUp->IsShown()) return false;
+  if (!rankUp->IsLock() && !hand_.TappedWithin(kTapRetrySeconds))
+    hand_.Tap(UITools::FindDeepChild(rankUp->Node(), "btn_Close"));
+  return true;
 }
 
 void AutoPlayer::CountDrop() {

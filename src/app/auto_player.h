@@ -105,6 +105,7 @@ class AutoPlayer {
   void ActOnMenu();
   void ActWhileStarting();
   void ActWhilePlaying();
+  bool ActOnRankUp();
   void ActAfterTheGame();
   void BeginGame();
   void EndGame();

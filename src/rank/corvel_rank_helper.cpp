@@ -35,10 +35,15 @@ RankSettings LoadSettings() {
     Log::Error("rank settings unavailable: {}", error);
     return {};
   }
-  return {settings->Get("rankUrl"), settings->Get("rankKey"), settings->Get("rankCaFile")};
+  return {CorvelRankHelper::endpointOverride.value_or(settings->Get("rankUrl")), settings->Get("rankKey"),
+          settings->Get("rankCaFile")};
 }
 
 engine::Task<engine::HttpReply> Send(std::string url, std::string body, std::string caFile) {
+  if (url.empty()) {
+    Log::Error("rank request not sent: no rank service for this run");
+    co_return engine::HttpReply{.error = "no rank service"};
+  }
   engine::HttpRequest request{.url = std::move(url),
                               .body = std::move(body),
                               .headers = {{"Content-Type", "application/json;charset=utf-8"}},

@@ -14,6 +14,7 @@
 //   auto result = co_await CorvelRankHelper::PostRankDataWithResult(id, name, score, "English");
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ class CorvelRankHelper {
   // Request ids made since the process started; the first id ends in _1.
   static inline int requestCount = 0;
   static inline std::string deviceUniqueIdentifier;
+  // The endpoint of this run when the command line names one, in place of the settings'; an empty
+  // one means no rank service at all: every request fails at once without touching the network.
+  static inline std::optional<std::string> endpointOverride;
 
   static engine::Task<std::shared_ptr<ServerPostScoreResult>> PostRankDataWithResult(std::string userid,
                                                                                      std::string username, int score,

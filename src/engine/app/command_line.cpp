@@ -78,6 +78,7 @@ class Parser {
     if (flag == "--window") return Window(flag, options);
     if (flag == "--open") return Text(flag, "a window name", options.openWindow);
     if (flag == "--language") return LanguageFlag(flag, options.language);
+    if (flag == "--rank-url") return Text(flag, "a URL", options.rankUrl);
     if (flag.starts_with("-")) return Fail(fmt::format("unknown option '{}'", flag));
     return Fail(fmt::format("unexpected argument '{}'", flag));
   }
@@ -200,6 +201,8 @@ std::string UsageText() {
       "  --open WINDOW       open the window class WINDOW over the main menu once start-up is\n"
       "                      done; headless without --frames, the run ends 1 s later\n"
       "  --language NAME     {}"
+      "  --rank-url URL      talk to the rank service at URL instead of the configured one; the\n"
+      "                      built-in player submits its games only when given one\n"
       "  -h, --help          show this text\n"
       "\n"
       "Options taking a value also accept --option=value.\n"

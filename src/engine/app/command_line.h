@@ -22,6 +22,7 @@ struct LaunchOptions {
   std::optional<uint64_t> seed;
   std::optional<std::string> openWindow;  // a window class to open over the main menu
   std::optional<Language> language;       // instead of the desktop's language
+  std::optional<std::string> rankUrl;     // the rank service of this run, instead of the settings'
   bool help = false;
 };
 

@@ -32,9 +32,9 @@ struct HttpRequest {
 struct HttpReply {
   // The HTTP status; 0 when no response arrived (no network, refused, timed out, TLS failure).
   long status = 0;
-  std::string body;
+  std::string body{};
   // Empty on success; otherwise what went wrong, for the log ("HTTP 404", "Timeout was reached").
-  std::string error;
+  std::string error{};
   // Whether a status line arrived at all, even with an empty body.
   bool responded = false;
 
