@@ -505,6 +505,14 @@ TEST_F(CheckPointModeTest, ScreenshotOfALevelInPlay) {
   for (int i = 0; i < 6; ++i) Drop();
   harness.RunSeconds(1.5f);
   EXPECT_TRUE(harness.Screenshot((std::filesystem::temp_directory_path() / "plumora_level_in_play.png").string()));
+
+  // The last shape, out of steps: the countdown over the box.
+  int last = FindLevel([](const LevelDataDefine& row, const auto& goals) { return row.Level_map == 6 && goals.size() == 2; });
+  SaveLevelGame(last, 1, {1, 1});
+  Enter(last);
+  Drop();
+  harness.RunSeconds(CheckPointMode::kStepCheckSeconds + 1.5f);
+  EXPECT_TRUE(harness.Screenshot((std::filesystem::temp_directory_path() / "plumora_level_out_of_steps.png").string()));
 }
 
 }  // namespace
