@@ -13,6 +13,7 @@
 #include "game/check_point_mode.h"
 #include "game/panel_main_game.h"
 #include "save/global_data_manager.h"
+#include "game/play_fixture.h"
 #include "support/harness.h"
 #include "ui/ui.h"
 #include "ui/ui_tools.h"
@@ -24,11 +25,7 @@ namespace {
 class PanelMapCheckPointTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::PlayerPrefs::SetString("UserName", "Tester");
-    auto* init = harness.Scene().FindObjectOfType<AppInit>();
-    ASSERT_TRUE(init);
-    ASSERT_TRUE(harness.RunUntil([&] { return init->Finished(); }, 3));
-    if (engine::SceneNode* cover = harness.Find("softLoadingObj")) cover->SetActive(false);
+    StartUpAsReturningPlayer(harness);
     harness.RunSeconds(0.5f);
   }
 

@@ -17,15 +17,21 @@
 
 namespace plumora::testing {
 
+// Start-up up to the main menu, for a returning player: no name dialog over the menu, and the
+// loading cover out of the way.
+inline void StartUpAsReturningPlayer(GameHarness& harness) {
+  engine::PlayerPrefs::SetString("UserName", "Tester");
+  auto* init = harness.Scene().FindObjectOfType<AppInit>();
+  ASSERT_TRUE(init);
+  ASSERT_TRUE(harness.RunUntil([&] { return init->Finished(); }, 3));
+  if (engine::SceneNode* cover = harness.Find("softLoadingObj")) cover->SetActive(false);
+}
+
 class PlayFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A returning player: no name dialog over the board.
-    engine::PlayerPrefs::SetString("UserName", "Tester");
-    auto* init = harness.Scene().FindObjectOfType<AppInit>();
-    ASSERT_TRUE(init);
-    ASSERT_TRUE(harness.RunUntil([&] { return init->Finished(); }, 3));
-    if (engine::SceneNode* cover = harness.Find("softLoadingObj")) cover->SetActive(false);
+    StartUpAsReturningPlayer(harness);
+    if (HasFatalFailure()) return;
     // As the menu's start does: the menu hides under the game, and shows again when it is left.
     UIManager::Instance().HideWindow<Panel_Welcome>(Animate::No);
     game = UIManager::Instance().ShowWindow<Panel_MainGame>(WindowData());
