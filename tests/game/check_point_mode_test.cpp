@@ -317,6 +317,18 @@ TEST_F(CheckPointModeTest, RunningOutOfStepsLosesAfterTheCheckAndTheCountdownOrA
   }
 }
 
+// Sent to the background during the check or the countdown: the resumed game has no step to spare
+// and its check starts again, so it cannot be played on without one.
+TEST_F(CheckPointModeTest, AGameSavedWithoutStepsLeftStartsItsCheckAgainWhenResumed) {
+  int level = FindLevel([](const LevelDataDefine& row, const auto& goals) { return row.Level_map == 1 && goals.size() == 1; });
+  SaveLevelGame(level, 0, {ParseSuccessCondition(Row(level).Success_condition)[0].count});
+  Enter(level);
+  EXPECT_EQ(Mode().Step(), 0);
+  EXPECT_TRUE(Mode().IsStepCheckRunning());
+  harness.RunSeconds(CheckPointMode::kStepCheckSeconds + CheckPointMode::kStepCountdownSeconds + 0.5f);
+  EXPECT_TRUE(ResultShown(ResultType::Lose));
+}
+
 TEST_F(CheckPointModeTest, ARestartAfterALossShowsFullCountsAndTheFullBudget) {
   int level = FindLevel([](const LevelDataDefine& row, const auto& goals) {
     return row.Level_map == 1 && goals.size() == 2 && goals[0].level <= 5 && goals[0].count >= 2;
