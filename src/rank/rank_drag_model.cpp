@@ -85,15 +85,7 @@ engine::Task<> Rank_DragModel::LoadSixBoardsRun() {
 void Rank_DragModel::ShowPage(int index) {
   if (index < 0 || index >= static_cast<int>(rankDatas.size())) return;
   const RankData& board = rankDatas[index];
-  for (size_t i = 0; i < rankTextList.size(); ++i) {
-    RankText* row = rankTextList[i].Get();
-    if (!row) continue;
-    if (i < board.scores.size()) {
-      row->SetNameAndScore(board.data[i].Username.value_or(""), board.scores[i]);
-    } else {
-      row->SetNameAndScore(RankText::kEmptyName, "0");
-    }
-  }
+  ShowBoardRows(rankTextList, board);
   if (btn_Left) btn_Left->Node().SetActive(true);
   if (btn_Right) btn_Right->Node().SetActive(true);
   if (index == 0) {

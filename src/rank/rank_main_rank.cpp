@@ -18,18 +18,6 @@ std::vector<engine::Ref<RankText>> RowsUnder(engine::SceneNode* container) {
   return rows;
 }
 
-void Fill(const std::vector<engine::Ref<RankText>>& rows, const RankData& board) {
-  for (size_t i = 0; i < rows.size(); ++i) {
-    RankText* row = rows[i].Get();
-    if (!row) continue;
-    if (i < board.scores.size()) {
-      row->SetNameAndScore(board.data[i].Username.value_or(""), board.scores[i]);
-    } else {
-      row->SetNameAndScore(RankText::kEmptyName, "0");
-    }
-  }
-}
-
 }  // namespace
 
 void Rank_MainRank::Init() {
@@ -72,8 +60,8 @@ void Rank_MainRank::SetData(const std::optional<RankData>& personal, const std::
   if (!personal || !server) engine::Log::Warning("有参数为空，请检查网络");
   rankDatas_Personal = personal;
   rankDatas_Server = server;
-  if (personal) Fill(texts_Personal, *personal);
-  if (server) Fill(texts_Server, *server);
+  if (personal) ShowBoardRows(texts_Personal, *personal);
+  if (server) ShowBoardRows(texts_Server, *server);
   if (rank_ThreeRank) rank_ThreeRank->SetData(type, false);
   if (!toggled_) {
     if (toggle_Server) {

@@ -2,6 +2,7 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_node.h"
+#include "rank/rank_data.h"
 
 namespace plumora {
 
@@ -35,6 +36,18 @@ void RankText::SetNameAndScore(std::string_view playerName, std::string_view sco
 }
 
 void RankText::SetEmpty() { SetData(kEmptyMedal, kEmptyName, kEmptyScore); }
+
+void ShowBoardRows(const std::vector<engine::Ref<RankText>>& rows, const RankData& board) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    RankText* row = rows[i].Get();
+    if (!row) continue;
+    if (i < board.scores.size()) {
+      row->SetNameAndScore(board.data[i].Username.value_or(""), board.scores[i]);
+    } else {
+      row->SetNameAndScore(RankText::kEmptyName, "0");
+    }
+  }
+}
 
 void RankText::Register() {
   engine::ComponentRegistry::Global().Register<RankText>("RankText", [](engine::ComponentBinder<RankText>& b) {

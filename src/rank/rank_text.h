@@ -3,6 +3,7 @@
 // players, so they are always drawn as plain text: a name that looks like a colour tag is shown
 // as it was typed.
 #include <string_view>
+#include <vector>
 
 #include "engine/gui/text.h"
 #include "engine/scene/component.h"
@@ -31,5 +32,10 @@ class RankText : public engine::Component {
   void Awake() override;
   void Resolve();
 };
+
+// Shows a board on a list of rows: row i gets the board's i-th name and score, rows past the
+// board's end the empty name and a score of 0; the rank labels stay the layout's.
+struct RankData;
+void ShowBoardRows(const std::vector<engine::Ref<RankText>>& rows, const RankData& board);
 
 }  // namespace plumora
