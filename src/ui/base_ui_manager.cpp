@@ -333,14 +333,20 @@ void BaseUIManagerCore::RefreshAllWindowsLanguage() {
   ListPool<engine::Ref<BaseWindow>>::Push(std::move(windows));
 }
 
-BaseWindow* BaseUIManagerCore::GetCurrentTopWindow() {
-  // A cached window destroyed outside the manager must not linger as the top.
-  if (!m_CheckTopWindowFlag && !m_TopWindowCache.Expired()) return m_TopWindowCache.Get();
+BaseWindow* BaseUIManagerCore::TopmostShown(bool backKeyOnly) const {
   BaseWindow* top = nullptr;
   for (const Entry& e : m_ShownWindowsDic) {
     BaseWindow* w = e.window.Get();
-    if (w && (!top || w->MinPanelDepth() > top->MinPanelDepth())) top = w;
+    if (!w || (backKeyOnly && !w->WindowProperty().takesBackKey)) continue;
+    if (!top || w->MinPanelDepth() > top->MinPanelDepth()) top = w;
   }
+  return top;
+}
+
+BaseWindow* BaseUIManagerCore::GetCurrentTopWindow() {
+  // A cached window destroyed outside the manager must not linger as the top.
+  if (!m_CheckTopWindowFlag && !m_TopWindowCache.Expired()) return m_TopWindowCache.Get();
+  BaseWindow* top = TopmostShown(/*backKeyOnly=*/false);
   m_TopWindowCache = top;
   m_CheckTopWindowFlag = false;
   return top;
@@ -349,7 +355,7 @@ BaseWindow* BaseUIManagerCore::GetCurrentTopWindow() {
 void BaseUIManagerCore::UpdateTopWindowInput() {
   // A rewarded video on screen keeps the back key to itself, as a phone's video player does.
   if (engine::RewardedVideoAds::HoldsBackKey()) return;
-  if (BaseWindow* top = GetCurrentTopWindow()) top->InputKeyUpdate();
+  if (BaseWindow* top = TopmostShown(/*backKeyOnly=*/true)) top->InputKeyUpdate();
 }
 
 }  // namespace plumora

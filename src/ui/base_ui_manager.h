@@ -77,7 +77,7 @@ class BaseUIManagerCore {
   // A window found beneath the interface root at start-up: registered as created (not shown),
   // placement kept; an active one gets its depth and background.
   void AdoptExistingWindow(BaseWindow& window);
-  // The top window's key handling; once per frame.
+  // The key handling of the topmost window that takes the back key; once per frame.
   void UpdateTopWindowInput();
   void ClearWindowTables();
 
@@ -102,6 +102,8 @@ class BaseUIManagerCore {
   static BaseWindow* Lookup(const Table& table, WindowId id);
   static void Erase(Table& table, WindowId id);
   void MarkTopStale() { m_CheckTopWindowFlag = true; }
+  // The shown window with the highest drawing order; with backKeyOnly, among those taking the key.
+  BaseWindow* TopmostShown(bool backKeyOnly) const;
 
   Table m_AllWindowsDic;
   Table m_ShownWindowsDic;

@@ -57,6 +57,9 @@ struct UIWindowProperty {
   float bgMaskAlpha = 0.6f;
   // Survives DestroyAllWindow.
   bool dontDestroy = false;
+  // Whether the back key may go to this window when it is the topmost. A window that only shows
+  // something over the others (the notice strip) lets the key through to the window below it.
+  bool takesBackKey = true;
 };
 
 // Window identity: the hash code of the class's type, so two classes never share an id.

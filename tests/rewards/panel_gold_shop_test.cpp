@@ -14,6 +14,7 @@
 #include "save/player_save_score_manager.h"
 #include "ui/popups/localized.h"
 #include "ui/popups/panel_messagebox.h"
+#include "ui/popups/panel_notice.h"
 
 namespace plumora {
 namespace {
@@ -125,6 +126,21 @@ TEST_F(PanelGoldShopTest, NothingIsGrantedWithoutAWatchedVideo) {
   game.RunSeconds(0.5f);
   EXPECT_EQ(Gold(), before);
   EXPECT_EQ(Allowance(), 5);
+}
+
+TEST_F(PanelGoldShopTest, TheBackKeyClosesTheShopWhileANoticeIsUpAndAfterItHasGone) {
+  // The notice strip lies above every popup and stays shown once it has been used.
+  Open();
+  NoticeHelper::ShowAdNotReady();
+  game.RunSeconds(0.2f);
+  ASSERT_EQ(game.ReadText("lb_notice"), LocalizedOrKey("Video not ready"));
+  Back();
+  EXPECT_FALSE(Shown<Panel_GoldShop>()) << "closed with the strip still on screen";
+
+  game.RunSeconds(3);
+  Open();
+  Back();
+  EXPECT_FALSE(Shown<Panel_GoldShop>()) << "closed after the strip has hidden";
 }
 
 TEST_F(PanelGoldShopTest, TheBackKeyDuringAVideoLeavesTheShopAndTheGrantAlone) {

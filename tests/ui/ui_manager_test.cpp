@@ -345,6 +345,31 @@ TEST_F(UiTest, TheBackKeyReachesOnlyTheTopWindow) {
   EXPECT_EQ(CountOf("Panel_A.OnInputKeyUpdate"), 1);
 }
 
+TEST_F(UiTest, TheBackKeyPassesAWindowThatDoesNotTakeIt) {
+  UIManager& ui = Ui();
+  ui.ShowWindow<Panel_A>();
+  auto* strip = ui.ShowWindow<Panel_Strip>();
+  ASSERT_TRUE(strip);
+  ASSERT_GT(strip->MinPanelDepth(), ui.GetWindow<Panel_A>(AutoCreate::No, AutoShow::No)->MinPanelDepth());
+  EXPECT_EQ(ui.GetCurrentTopWindow(), strip) << "it is still drawn on top";
+  HookLog().clear();
+  engine::Input::KeyDown(engine::KeyCode::Escape);
+  Frames(1);
+  engine::Input::KeyUp(engine::KeyCode::Escape);
+  EXPECT_EQ(CountOf("Panel_A.OnAndroidBackDown"), 1);
+  EXPECT_EQ(CountOf("Panel_Strip.OnAndroidBackDown"), 0);
+  EXPECT_EQ(CountOf("Panel_Strip.OnInputKeyUpdate"), 0);
+
+  // A popup opened later still takes it first.
+  ui.ShowWindow<Panel_B>();
+  HookLog().clear();
+  engine::Input::KeyDown(engine::KeyCode::Escape);
+  Frames(1);
+  engine::Input::KeyUp(engine::KeyCode::Escape);
+  EXPECT_EQ(CountOf("Panel_B.OnAndroidBackDown"), 1);
+  EXPECT_EQ(CountOf("Panel_A.OnAndroidBackDown"), 0);
+}
+
 TEST_F(UiTest, ShowWindowDelayWaitsGameTimeEvenForANegativeDelay) {
   UIManager& ui = Ui();
   ui.ShowWindowDelay<Panel_A>(-1);

@@ -50,6 +50,7 @@ struct WindowSpec {
   bool dontDestroy = false;
   // The part that plays the built-in open animation; none when empty.
   const char* showAnimation = "";
+  bool takesBackKey = true;
 };
 
 // A window whose every hook is logged; the data it was last shown with is kept.
@@ -77,6 +78,7 @@ class TestWindow : public BaseWindow {
     p.bgMaskMode = S.bg;
     p.bgMaskAlpha = S.alpha;
     p.dontDestroy = S.dontDestroy;
+    p.takesBackKey = S.takesBackKey;
     if (*S.showAnimation) {
       _showAnimation = Part(S.showAnimation);
       _animation = [this] { ++animationsDone; };
@@ -119,6 +121,8 @@ inline constexpr WindowSpec kCatcher{"Panel_Catcher", "Test/Panel_Catcher", UIWi
 inline constexpr WindowSpec kKeep{"Panel_Keep", "Test/Panel_Keep", UIWindowType::Top, UIWindowBgMaskMode::None, 0.6f, true};
 inline constexpr WindowSpec kAnimated{"Panel_Animated", "Test/Panel_Animated", UIWindowType::Popup,
                                       UIWindowBgMaskMode::None, 0.6f, false, "tra_panel"};
+inline constexpr WindowSpec kStrip{"Panel_Strip", "Test/Panel_Strip", UIWindowType::Top, UIWindowBgMaskMode::None,
+                                   0.6f, false, "", false};
 inline constexpr WindowSpec kMissing{"Panel_Missing", "Test/Panel_Missing"};
 
 using Panel_A = TestWindow<kPopupA>;
@@ -128,6 +132,7 @@ using Panel_Fixed = TestWindow<kFixed>;
 using Panel_Catcher = TestWindow<kCatcher>;
 using Panel_Keep = TestWindow<kKeep>;
 using Panel_Animated = TestWindow<kAnimated>;
+using Panel_Strip = TestWindow<kStrip>;
 using Panel_Missing = TestWindow<kMissing>;
 
 // A window class that declares no template path.
@@ -186,6 +191,7 @@ class UiTest : public ::testing::Test {
     source->Add("Test/Panel_Catcher.json", WindowTemplate("Panel_Catcher", 0));
     source->Add("Test/Panel_Keep.json", WindowTemplate("Panel_Keep", 0));
     source->Add("Test/Panel_Animated.json", WindowTemplate("Panel_Animated", 0));
+    source->Add("Test/Panel_Strip.json", WindowTemplate("Panel_Strip", 0));
     engine::Resources::SetSource(source);
     harness = std::make_unique<GameHarness>(HarnessOptions{.bootGame = false});
   }

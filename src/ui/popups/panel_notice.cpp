@@ -10,6 +10,8 @@ namespace plumora {
 void Panel_Notice::OnInitProperty(UIWindowProperty& property) {
   property.windowType = UIWindowType::Top;
   property.bgMaskMode = UIWindowBgMaskMode::None;
+  // The strip stays shown for the rest of the run; it must not keep the back key from the popups.
+  property.takesBackKey = false;
 }
 
 void Panel_Notice::OnInit() {
