@@ -85,6 +85,19 @@ TEST_F(PopupsTest, NoticeIsAtLeast311WideAndGrowsWithItsText) {
   EXPECT_FLOAT_EQ(Strip().RectSize().y, height) << "only the width follows the text";
 }
 
+TEST_F(PopupsTest, ANoticeLongerThanTheScreenKeepsItsStripOnTheScreen) {
+  // Japanese and Thai texts of the longer notices are wider than a phone held upright.
+  const std::string text = "動画の準備ができていません。しばらくしてからお試しください。";
+  NoticeHelper::ShowNotcie(text, IsStartCoroutine::Yes, 3);
+  ASSERT_TRUE(StripShown());
+  auto* label = harness.Find("lb_notice")->GetComponent<engine::Text>();
+  const float screenWidth = NoticeHelper::m_window->Node().RectSize().x;
+  ASSERT_GT(label->preferredWidth() + 40, screenWidth) << "the case needs a text wider than the screen";
+  EXPECT_LE(StripWidth(), screenWidth - 40);
+  EXPECT_FLOAT_EQ(Strip().AnchoredPosition().x, 0) << "centred, so both edges stay on screen";
+  EXPECT_EQ(harness.ReadText("lb_notice"), text) << "the whole text, shrunk to the strip";
+}
+
 TEST_F(PopupsTest, NoticeWindowIsMadeOnceAndStaysShown) {
   NoticeHelper::ShowNotcie("One", IsStartCoroutine::Yes, 1);
   Panel_Notice* first = NoticeHelper::m_window.Get();

@@ -23,7 +23,10 @@ void Panel_Notice::__ShowNotice(const std::string& text, IsStartCoroutine isStar
   if (text.empty() || !rect_notice || !lb_notice) return;
   lb_notice->SetText(text);
   rect_notice->SetActive(true);
-  float width = std::max(kMinWidth, lb_notice->preferredWidth() + kTextPadding);
+  // A text wider than the screen keeps the strip on screen and shrinks onto it (the label fits
+  // itself to its rect), rather than running off both edges.
+  float widest = std::max(kMinWidth, Node().RectSize().x - kScreenMargin);
+  float width = std::clamp(lb_notice->preferredWidth() + kTextPadding, kMinWidth, widest);
   rect_notice->SetSize({width, rect_notice->RectSize().y});
   if (isStartCoroutine == IsStartCoroutine::No) return;
   hideTask_.Stop();

@@ -26,6 +26,8 @@ class Panel_Notice : public BaseWindow {
   static constexpr float kMinWidth = 311;
   // Room left and right of the text, together.
   static constexpr float kTextPadding = 40;
+  // Room left between the widest strip and the screen's edges, together.
+  static constexpr float kScreenMargin = 40;
 
   // Shows `text` in the strip, sized to it. With IsStartCoroutine::Yes a pending hide is dropped
   // and the strip hides `time` seconds of game time from now; without, a pending hide still
