@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <thread>
+#include <utility>
 
 #include "engine/app/application.h"
 #include "engine/app/log.h"
@@ -101,7 +104,7 @@ void Engine::Run() {
   while (running_ && !Application::QuitRequested() && (!frames || framesRun_ < *frames)) {
     uint64_t start = SDL_GetPerformanceCounter();
     RunFrame();
-    if (!setup_.options.headless) Pace(start);
+    if (!setup_.options.headless && !SleepWhileStill()) Pace(start);
   }
   if (running_) BroadcastQuit();
 }
@@ -120,8 +123,11 @@ void Engine::RunFrame() {
     uint64_t now = SDL_GetPerformanceCounter();
     delta = static_cast<float>(static_cast<double>(now - lastFrameTicks_) / SDL_GetPerformanceFrequency());
     lastFrameTicks_ = now;
-    // A frame that stalled (a dragged window, a breakpoint) must not fling the game forward.
-    if (delta > 0.1f) delta = 0.1f;
+    // A frame that stalled (a dragged window, a breakpoint) must not fling the game forward; the
+    // time the loop slept itself on a still screen is time the game lived through.
+    float longest = 0.1f + static_cast<float>(std::exchange(sleptSeconds_, 0.0));
+    if (delta > longest) delta = longest;
+    sawEvents_ = false;
   }
   Time::BeginFrame(delta);
   // Before Update, so the sound manager's recycling sees the clips that ended this frame.
@@ -144,7 +150,7 @@ void Engine::RunFrame() {
   if (setup_.options.headless)
     Canvas::ApplyScreenLayoutToAll();
   else
-    Render(*renderer_);
+    frameShown_ = DrawScene(scene_, *renderer_, &lastShown_);
   tasks_.ResumeEndOfFrame();
   scene_.FreeDestroyed();
   ++framesRun_;
@@ -179,6 +185,7 @@ void Engine::PollEvents() {
   Vector2 scale = window ? window->PixelsPerPoint() : Vector2{1, 1};
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    sawEvents_ = true;
     switch (e.type) {
       case SDL_QUIT:
         BroadcastQuit();
@@ -195,6 +202,11 @@ void Engine::PollEvents() {
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             Screen::SetSize(renderer_->Width(), renderer_->Height());
+            lastShown_.reset();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            // The window system may have lost what was shown.
+            lastShown_.reset();
             break;
           default:
             break;
@@ -275,6 +287,21 @@ void Engine::ConnectTextInput() {
 Vector2 Engine::ScreenPoint(float x, float yFromTop) const {
   // Screen points, as the game sees them, start at the bottom-left corner.
   return {x, static_cast<float>(renderer_->Height()) - yFromTop};
+}
+
+bool Engine::SleepWhileStill() {
+  bool still = !frameShown_ && !sawEvents_ && Input::touchCount() == 0 && tweens_.Count() == 0 &&
+               http_.InFlight() == 0 && !Physics2D::AnyBodyAwake();
+  if (!still) return false;
+  // A game's own Update may still count time towards a change it makes later, so a still screen is
+  // looked at again a few times a second even with no task waiting.
+  constexpr double kLongestSleep = 0.25;
+  double seconds = std::min(tasks_.SecondsUntilNextResume(), kLongestSleep);
+  if (seconds <= 0) return false;
+  uint64_t before = SDL_GetPerformanceCounter();
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(seconds * 1000)));
+  sleptSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - before) / SDL_GetPerformanceFrequency();
+  return true;
 }
 
 void Engine::Pace(uint64_t frameStartTicks) {

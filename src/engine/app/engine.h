@@ -1,13 +1,16 @@
 #pragma once
 // The Engine owns one running game: the scene, the task scheduler, the tweens, the renderer and the
-// frame loop. In a window it paces itself to the target frame rate and reads the OS's events; in
-// headless mode every frame lasts exactly 1/60 s, so a run is repeatable.
+// frame loop. In a window it paces itself to the target frame rate and reads the OS's events, and a
+// frame that would show what is shown already is not drawn: while nothing moves, waits or is
+// touched, the loop sleeps until the next event or the next timed task. In headless mode every
+// frame lasts exactly 1/60 s, so a run is repeatable.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/app/command_line.h"
+#include "engine/gui/scene_drawer.h"
 #include "engine/net/http_client.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
@@ -56,6 +59,9 @@ class Engine {
   void ConnectTextInput();
   Vector2 ScreenPoint(float x, float yFromTop) const;
   void Render(Renderer& target);
+  // After a frame that showed nothing new, with nothing running that could change the screen
+  // unseen: sleeps until an event or the next timed task and says so; false when it did not sleep.
+  bool SleepWhileStill();
   void Pace(uint64_t frameStartTicks);
   void Shutdown();
 
@@ -74,6 +80,10 @@ class Engine {
   bool paused_ = false;
   int64_t framesRun_ = 0;
   uint64_t lastFrameTicks_ = 0;
+  std::optional<FrameDigest> lastShown_;
+  bool frameShown_ = true;
+  bool sawEvents_ = false;
+  double sleptSeconds_ = 0;
 };
 
 }  // namespace engine

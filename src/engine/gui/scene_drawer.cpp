@@ -62,12 +62,33 @@ bool CoversOutputOpaquely(const GraphicMesh& mesh, const std::optional<Rect>& cl
          !same(corner(0), corner(2)) && corner(0).x != corner(2).x && corner(0).y != corner(2).y;
 }
 
+// FNV-1a over the bytes of what a frame sends.
+class Digest {
+ public:
+  template <class T>
+  void Add(const T& value) {
+    AddBytes(&value, sizeof value);
+  }
+  template <class T>
+  void AddAll(std::span<const T> values) {
+    AddBytes(values.data(), values.size_bytes());
+  }
+  FrameDigest Value() const { return hash_; }
+
+ private:
+  void AddBytes(const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * 0x100000001b3ull;
+  }
+  FrameDigest hash_ = 0xcbf29ce484222325ull;
+};
+
 }  // namespace
 
-void DrawScene(Scene& scene, Renderer& renderer) {
+bool DrawScene(Scene& scene, Renderer& renderer, std::optional<FrameDigest>* lastShown) {
   Canvas::ApplyScreenLayoutToAll();
   Camera* main = Camera::Main();
-  renderer.BeginFrame(main ? main->backgroundColor : Color::Black());
+  Color clear = main ? main->backgroundColor : Color::Black();
 
   // The frame loop is single-threaded; reusing the buffers keeps a frame free of allocations.
   static DrawList list;
@@ -132,6 +153,23 @@ void DrawScene(Scene& scene, Renderer& renderer) {
     draws.push_back(draw);
   }
 
+  if (lastShown) {
+    Digest digest;
+    digest.Add(output);
+    digest.Add(clear);
+    for (size_t i = firstShown; i < draws.size(); ++i) {
+      const PendingDraw& draw = draws[i];
+      digest.Add(draw.texture ? draw.texture->token.Serial() : 0);
+      digest.Add(draw.clip.has_value());
+      if (draw.clip) digest.Add(*draw.clip);
+      digest.AddAll(std::span<const Vertex>(vertices).subspan(draw.firstVertex, draw.vertexCount));
+      digest.AddAll(std::span<const int>(indices).subspan(draw.firstIndex, draw.indexCount));
+    }
+    if (*lastShown == digest.Value()) return false;
+    *lastShown = digest.Value();
+  }
+
+  renderer.BeginFrame(clear);
   bool clipped = false;
   for (size_t i = firstShown; i < draws.size(); ++i) {
     const PendingDraw& draw = draws[i];
@@ -147,6 +185,7 @@ void DrawScene(Scene& scene, Renderer& renderer) {
   }
   if (clipped) renderer.SetClip(nullptr);
   renderer.EndFrame();
+  return true;
 }
 
 }  // namespace engine

@@ -26,6 +26,8 @@ Collider2D* Physics2D::OverlapCircle(Vector2 point, float radius, int layerMask)
   return PhysicsWorld::Get().OverlapCircle(point, radius, layerMask);
 }
 
+bool Physics2D::AnyBodyAwake() { return PhysicsWorld::Get().AnyBodyAwake(); }
+
 void Physics2D::Reset() { PhysicsWorld::Get().Reset(); }
 
 }  // namespace engine

@@ -49,6 +49,9 @@ class Physics2D {
   // A collider on a layer of the mask that overlaps the circle; null when there is none.
   static Collider2D* OverlapCircle(Vector2 point, float radius, int layerMask = LayerMask::kDefaultRaycastLayers);
 
+  // Whether a body may still move: one that is not static, enabled and not yet put to sleep.
+  static bool AnyBodyAwake();
+
   // Back to the start: no time accumulated, default gravity, every layer colliding with every
   // other. The engine calls it when a run begins; bodies that exist stay where they are.
   static void Reset();

@@ -149,6 +149,13 @@ void PhysicsWorld::RefilterAll() {
   for (Collider2D* c : colliders_) Refilter(*c);
 }
 
+bool PhysicsWorld::AnyBodyAwake() const {
+  if (!world_) return false;
+  for (const b2Body* body = world_->GetBodyList(); body; body = body->GetNext())
+    if (body->GetType() != b2_staticBody && body->IsAwake() && body->IsEnabled()) return true;
+  return false;
+}
+
 void PhysicsWorld::Reset() {
   accumulator_ = 0;
   collides_.fill(~0u);

@@ -56,6 +56,7 @@ class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
   bool LayersCollide(int a, int b) const;
   std::optional<RaycastHit2D> Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask);
   Collider2D* OverlapCircle(Vector2 point, float radius, int layerMask);
+  bool AnyBodyAwake() const;
   void Reset();
 
  private:

@@ -2,6 +2,7 @@
 // A picture in memory: straight (not premultiplied) RGBA, 8 bits per channel, rows top to bottom.
 // Decoded art, rasterised text and screenshots are all Bitmaps; renderers upload them to textures
 // on first use and key their texture cache by the bitmap's identity.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,12 +19,22 @@ class BitmapToken {
   BitmapToken(const BitmapToken&) {}
   BitmapToken& operator=(const BitmapToken&) {
     token_ = std::make_shared<const char>(0);
+    serial_ = NextSerial();
     return *this;
   }
   std::weak_ptr<const void> Watch() const { return token_; }
+  // Never the same for two tokens of one run, whatever their addresses, so a frame that shows
+  // another picture in the same place is seen to differ from the last.
+  uint64_t Serial() const { return serial_; }
 
  private:
+  // Atlases are decoded on worker threads.
+  static uint64_t NextSerial() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+  }
   std::shared_ptr<const char> token_ = std::make_shared<const char>(0);
+  uint64_t serial_ = NextSerial();
 };
 
 struct Bitmap {

@@ -1,6 +1,7 @@
 #include "engine/task/scheduler.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -115,6 +116,31 @@ void TaskScheduler::RunPass(Pass pass) {
   }
   inPass_ = false;
   Compact();
+}
+
+double TaskScheduler::SecondsUntilNextResume() const {
+  double soonest = std::numeric_limits<double>::infinity();
+  for (const auto& record : records_) {
+    if (record->finished || record->stopRequested || record->OwnerGone()) continue;
+    const detail::WaitState& wait = record->wait;
+    double left = 0;
+    switch (wait.kind) {
+      case detail::WaitKind::GameTime:
+        if (Time::timeScale() <= 0) continue;
+        left = (wait.target - Time::time()) / Time::timeScale();
+        break;
+      case detail::WaitKind::RealTime:
+        left = wait.target - Time::unscaledTime();
+        break;
+      case detail::WaitKind::FrameDeltas:
+        left = wait.target;
+        break;
+      default:
+        return 0;
+    }
+    soonest = std::min(soonest, std::max(0.0, left));
+  }
+  return soonest;
 }
 
 bool TaskScheduler::WaitIsOver(detail::TaskRecord& record) {

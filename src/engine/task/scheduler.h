@@ -60,6 +60,11 @@ class TaskScheduler {
   // next pass, when its frame is destroyed.
   size_t Count() const { return live_; }
 
+  // Seconds of real time before some task may go on: zero while a task waits for frames, the end
+  // of a frame, a condition or a result, or is due already; infinity when none waits at all, or
+  // all wait for game time that stands still. A loop with nothing else to do may sleep that long.
+  double SecondsUntilNextResume() const;
+
   // The scheduler of the running engine or test. With none installed, a process-wide fallback is
   // returned so that a stray call starts a task instead of crashing.
   static TaskScheduler& Current();

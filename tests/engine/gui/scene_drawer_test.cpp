@@ -1,13 +1,18 @@
 // A small interface drawn through the offscreen software renderer, checked pixel by pixel at a few
 // spots: the camera's background, a plain image, a faded group, a mask, a sprite and a label.
+#include <functional>
 #include <memory>
+#include <optional>
 
+#include "engine/gui/button.h"
 #include "engine/gui/camera.h"
 #include "engine/gui/canvas_group.h"
 #include "engine/gui/mask.h"
 #include "engine/gui/scene_drawer.h"
 #include "engine/gui/text.h"
 #include "engine/render/software_renderer.h"
+#include "engine/tween/node_tweens.h"
+#include "engine/tween/tween_manager.h"
 #include "gui_fixture.h"
 
 namespace engine::testing {
@@ -110,6 +115,54 @@ TEST_F(SceneDrawerTest, DrawsImagesGroupsMasksSpritesAndText) {
   frame = Draw();
   ExpectNear(At(*frame, 80, 140), {20, 40, 60}, "fully faded group");
   ExpectNear(At(*frame, 5, 5), {20, 40, 60}, "inactive image");
+}
+
+// The window's frame loop passes the digest of the frame last shown: a frame that would look the
+// same is not drawn, and whatever changes the picture is drawn in the very next frame.
+TEST_F(SceneDrawerTest, AStillFrameIsNotDrawnAgainAndAChangeIsDrawnInTheNextFrame) {
+  TweenManager tweens;
+  TweenManager::Scope scope{tweens};
+  Image& panel = ImageBox(*canvasNode, "panel", {0, 0}, {540, 540}, Color::FromRgba8(0, 0, 255));
+  Text& label = ImageBox(*canvasNode, "label_box", {0, -700}, {1000, 300}).Node().AddComponent<Text>();
+  label.SetText("12");
+  label.fontSize = 200;
+  Image& buttonImage = ImageBox(*canvasNode, "btn", {0, 700}, {400, 200}, Color::White());
+  buttonImage.Node().AddComponent<Button>();
+
+  const Vector2 onButton{54, 96 + 70};  // screen pixels: one is ten canvas units here
+  std::optional<FrameDigest> shown;
+  auto frame = [&] {
+    Frame();
+    tweens.Update(1 / 60.0f, 1 / 60.0f);
+    return DrawScene(scene, *renderer, &shown);
+  };
+  ASSERT_TRUE(frame()) << "the first frame";
+  EXPECT_FALSE(frame()) << "nothing changed";
+
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a tween starts", [&] { DOLocalMoveX(panel.Node(), 200, 1); }},
+      {"a finger goes down on a button", [&] { Input::PointerDown(1, onButton); }},
+      {"the finger lifts", [&] { Input::PointerUp(1, onButton); }},
+      // Same length, so the same mesh: only the picture of the text differs.
+      {"a label shows other digits", [&] { label.SetText("47"); }},
+      {"the window is resized", [&] { renderer = SoftwareRenderer::Create(120, 192, nullptr); }},
+  };
+  for (const Case& c : cases) {
+    while (frame()) {
+    }
+    c.make();
+    EXPECT_TRUE(frame()) << c.change;
+  }
+  // A tween that runs goes on being drawn, and once it ends the screen is still again.
+  DOLocalMoveX(panel.Node(), -200, 0.1f);
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(frame()) << "tween frame " << i;
+  for (int i = 0; i < 2; ++i) frame();
+  EXPECT_FALSE(frame()) << "the tween is over";
+  ExpectNear(At(*renderer->ReadPixels(), 40, 96), {0, 0, 255}, "the last frame shown is the panel's end");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -348,6 +349,47 @@ TEST_F(TaskTest, FrameWaitsBegunDuringAFrameCountFromTheNextFrame) {
 Task<> Starter(std::vector<std::string>* log) {
   co_await Wait::Frames(1);
   TaskScheduler::Current().Start(Script(log));
+}
+
+// How long a frame loop with nothing on screen to change may sleep before some task goes on.
+TEST_F(TaskTest, SecondsUntilNextResumeIsTheSoonestTimedWaitAndZeroForAnyOtherWait) {
+  bool done = false;
+  EXPECT_EQ(scheduler.SecondsUntilNextResume(), std::numeric_limits<double>::infinity()) << "no task";
+
+  Time::SetTimeScale(0);
+  TaskHandle game = scheduler.Start(WaitThenSet([] { return Wait::Seconds(2); }, &done));
+  EXPECT_EQ(scheduler.SecondsUntilNextResume(), std::numeric_limits<double>::infinity())
+      << "game time stands still";
+  Time::SetTimeScale(0.5f);
+  EXPECT_NEAR(scheduler.SecondsUntilNextResume(), 4, 1e-4) << "game time at half speed";
+
+  TaskHandle real = scheduler.Start(WaitThenSet([] { return Wait::RealSeconds(1); }, &done));
+  TaskHandle deltas = scheduler.Start(WaitThenSet([] { return Wait::Milliseconds(1500); }, &done));
+  EXPECT_NEAR(scheduler.SecondsUntilNextResume(), 1, 1e-4) << "the soonest of three";
+  Frame(0.25f);
+  EXPECT_NEAR(scheduler.SecondsUntilNextResume(), 0.75, 1e-4) << "after a quarter second";
+  Frame(0.75f);
+  EXPECT_FALSE(real.IsRunning());
+  EXPECT_NEAR(scheduler.SecondsUntilNextResume(), 0.5, 1e-4) << "the frame deltas left";
+  deltas.Stop();
+  EXPECT_NEAR(scheduler.SecondsUntilNextResume(), 3, 1e-4) << "a stopped task waits for nothing";
+
+  struct Case {
+    const char* wait;
+    std::function<detail::WaitAwaiter()> make;
+  };
+  const Case others[] = {
+      {"frames", [] { return Wait::Frames(100); }},
+      {"end of frame", [] { return Wait::EndOfFrame(); }},
+      {"a condition", [] { return Wait::Until([] { return false; }); }},
+  };
+  for (const Case& c : others) {
+    TaskHandle other = scheduler.Start(WaitThenSet(c.make, &done));
+    EXPECT_EQ(scheduler.SecondsUntilNextResume(), 0) << c.wait;
+    other.Stop();
+  }
+  game.Stop();
+  Time::SetTimeScale(1);
 }
 
 TEST_F(TaskTest, TaskStartedDuringAPassWaitsForTheNextPass) {
