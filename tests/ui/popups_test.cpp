@@ -192,6 +192,19 @@ TEST_F(PopupsTest, GreyBackClosesWithoutTheCallback) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST_F(PopupsTest, TheBackKeyClosesWithoutTheCallbackAsTheGreyBackDoes) {
+  // The purchase question is such a box: backing out of it must not buy.
+  int calls = 0;
+  MessageBoxHealper::Show_OneButtonMSGBos("Spend 100 gold?", [&] { ++calls; });
+  harness.RunSeconds(0.5f);
+  engine::Input::KeyDown(engine::KeyCode::Escape);
+  harness.RunFrames(1);
+  engine::Input::KeyUp(engine::KeyCode::Escape);
+  harness.RunSeconds(0.5f);
+  EXPECT_FALSE(Manager().IsWindowShown<Panel_Messagebox>());
+  EXPECT_EQ(calls, 0);
+}
+
 TEST_F(PopupsTest, TappingTheBoardDoesNotClose) {
   MessageBoxHealper::Show_OneButtonMSGBos("Read me", nullptr);
   harness.RunSeconds(0.5f);

@@ -40,6 +40,9 @@ void Panel_Messagebox::SetData_MSG(std::string detial, std::function<void()> cal
   });
 }
 
+// The player backs out of the question, as with a tap beside the box.
+void Panel_Messagebox::OnAndroidBackDown() { PopOutAndHide(); }
+
 void Panel_Messagebox::PopOutAndHide() {
   if (!trans_Msg) {
     Hide();
