@@ -50,11 +50,15 @@ void Panel_Setting::OnInit() {
   RefreshToggles();
 }
 
+void Panel_Setting::OnAndroidBackDown() { CloseSettings(); }
+
+void Panel_Setting::CloseSettings() { UIManager::Instance().DestroyWindow<Panel_Setting>(); }
+
 void Panel_Setting::OnClickCollider(engine::SceneNode& go, std::span<const std::any> /*args*/) {
   const std::string& name = go.Name();
   if (name == "btn_close") {
     engine::Log::Info("点击关闭");
-    UIManager::Instance().DestroyWindow<Panel_Setting>();
+    CloseSettings();
   } else if (name == "btn_bgMusic") {
     ToggleMusic();
   } else if (name == "btn_musicEffect") {

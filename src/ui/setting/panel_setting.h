@@ -21,8 +21,11 @@ class Panel_Setting : public BaseWindow {
   void OnInitProperty(UIWindowProperty& property) override;
   void OnInit() override;
   void OnClickCollider(engine::SceneNode& go, std::span<const std::any> args) override;
+  // The back key closes the popup, as its close button does.
+  void OnAndroidBackDown() override;
 
  private:
+  static void CloseSettings();
   void ToggleMusic();
   void ToggleEffects();
   void ToggleShake();

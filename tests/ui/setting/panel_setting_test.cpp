@@ -11,6 +11,7 @@
 
 #include "config/localization_text.h"
 #include "engine/gui/canvas.h"
+#include "engine/gui/input.h"
 #include "engine/gui/sorting_layers.h"
 #include "save/global_data_manager.h"
 #include "save/player_save_setting_manager.h"
@@ -82,6 +83,18 @@ TEST_F(PanelSettingTest, OpensOnTheStoredValuesInTheDrawingGroupPop) {
   ASSERT_TRUE(canvas);
   EXPECT_EQ(canvas->sortingLayerName, "pop");
   EXPECT_EQ(engine::SortingLayers::IndexOf("pop"), 1) << "the group exists, above Default";
+}
+
+TEST_F(PanelSettingTest, TheBackKeyClosesItAsTheCloseButtonDoes) {
+  Data().bgMusic(true);
+  Open();
+  engine::Input::KeyDown(engine::KeyCode::Escape);
+  harness.RunFrames(1);
+  engine::Input::KeyUp(engine::KeyCode::Escape);
+  harness.RunSeconds(0.6f);
+  EXPECT_FALSE(UIManager::Instance().IsWindowShown<Panel_Setting>());
+  EXPECT_FALSE(harness.Find("Panel_Setting")) << "destroyed, so the next opening builds it anew";
+  EXPECT_TRUE(Data().bgMusic()) << "the key changes no setting";
 }
 
 TEST_F(PanelSettingTest, OpeningAndClosingChangesNothing) {
