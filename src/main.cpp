@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "app/window_directory.h"
 #include "core/utils.h"
 #include "rank/corvel_rank_helper.h"
+#include "replay/replay_check.h"
 #include "engine/app/command_line.h"
 #include "engine/app/engine.h"
 
@@ -23,6 +25,22 @@ int main(int argc, char** argv) {
   if (parsed.options->help) {
     std::fputs(engine::UsageText().c_str(), stdout);
     return 0;
+  }
+
+  if (const std::optional<std::string>& file = parsed.options->verifyReplay) {
+    if (!parsed.options->headless) {
+      std::fprintf(stderr, "plumora: --verify-replay needs --headless\n\n%s", engine::UsageText().c_str());
+      return 2;
+    }
+    // A verification plays the recording alone: no rank service, no player's data.
+    setenv("PLUMORA_RANK_URL", "http://127.0.0.1:9/rank", 1);
+    plumora::ReplayVerdict verdict = plumora::VerifyRecordingFile(*file);
+    std::printf("%s\n", plumora::FormatVerdict(verdict).c_str());
+    switch (verdict.kind) {
+      case plumora::ReplayVerdict::Kind::Match: return 0;
+      case plumora::ReplayVerdict::Kind::Mismatch: return 1;
+      case plumora::ReplayVerdict::Kind::Unusable: return 2;
+    }
   }
 
   const bool autoplayLevels = parsed.options->autoplayLevels.has_value();

@@ -211,7 +211,7 @@ float AutoPlayHand::ChooseDropX(Panel_MainGame& game, const Box& box, const std:
                               [&](const Column& a, const Column& b) { return cost(a) < cost(b); });
     x = best->x;
   }
-  x = std::clamp(x + Utils::GetRandom(-kJitter, kJitter), lo, hi);
+  x = std::clamp(x + std::uniform_real_distribution<float>(-kJitter, kJitter)(random_), lo, hi);
   return toCloudSpace(x);
 }
 

@@ -9,9 +9,11 @@
 // touch input.
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "engine/app/engine.h"
+#include "core/utils.h"
 #include "engine/core/math.h"
 
 namespace plumora {
@@ -74,6 +76,9 @@ class AutoPlayHand {
 
   engine::Engine& engine_;
   int64_t frame_ = 0;
+  // The hand's own draws: a game's generator serves the game alone, so a replay of the game,
+  // played without the hand, draws what the game drew.
+  mutable std::mt19937 random_{static_cast<uint32_t>(Utils::DrawSeed())};
   int64_t lastTapFrame_ = -1;
   std::optional<engine::Vector2> pendingRelease_;
   Gesture gesture_;

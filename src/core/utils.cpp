@@ -20,6 +20,11 @@ void Utils::SetRandomSeed(uint64_t seed) {
   Generator().seed(sequence);
 }
 
+uint64_t Utils::DrawSeed() {
+  uint64_t high = Generator()();
+  return (high << 32) | Generator()();
+}
+
 int Utils::GetRandom(int max) { return GetRandom(0, max); }
 
 int Utils::GetRandom(int min, int max) {

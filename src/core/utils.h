@@ -16,6 +16,8 @@ namespace plumora {
 class Utils {
  public:
   static void SetRandomSeed(uint64_t seed);
+  // A fresh seed for a game, from the same generator: a seeded run draws the same seeds.
+  static uint64_t DrawSeed();
 
   // Uniform in [0, max); 0 when max <= 0.
   static int GetRandom(int max);

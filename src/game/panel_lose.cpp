@@ -4,6 +4,7 @@
 
 #include "game/panel_main_game.h"
 #include "rank/rank_drag_model.h"
+#include "replay/game_records.h"
 #include "save/global_data_manager.h"
 #include "services/analytics/watermelon_event.h"
 #include "ui/popups/window_parts.h"
@@ -55,6 +56,7 @@ void Panel_Lose::Restart() {
   data.islose = false;
   data.score(0);
   WatermelonEvent::RetryClick(1);
+  GameRecords::Instance().StartingBy(StartPath::LosePanel);
   if (data.mainGame) data.mainGame->RestartGame();
   if (!safeArea) {
     Hide();

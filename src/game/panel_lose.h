@@ -19,6 +19,9 @@ class Panel_Lose : public BaseWindow {
   static std::string_view TypeName() { return "Panel_Lose"; }
   static std::string_view ResourcePath() { return "UIPrefabs/Lose/Panel_Lose"; }
 
+  // The restart button: a new endless game under the panel as it pops out.
+  void Restart();
+
  protected:
   void OnInitProperty(UIWindowProperty& property) override;
   void OnInit() override;
@@ -26,8 +29,6 @@ class Panel_Lose : public BaseWindow {
   void OnClickCollider(engine::SceneNode& go, std::span<const std::any> args) override;
 
  private:
-  void Restart();
-
   engine::Ref<engine::SceneNode> safeArea;
   engine::Ref<engine::Text> txt_score;
   engine::Ref<engine::Text> txt_Nmae;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <bit>
 #include <optional>
 
 #include "engine/app/log.h"
@@ -146,7 +147,31 @@ void Panel_MainGame::OnDestroyWindow() {
   if (global.mainGame.Get() == this) global.mainGame = nullptr;
 }
 
+GameStanding Panel_MainGame::Standing() const {
+  GameStanding standing;
+  standing.score = GlobalDataManager::Instance().score();
+  standing.merges = LevelManger::Instance().mergeCount;
+  // FNV-1a over each piece's level and position bits: equal boards to the last bit, or not.
+  uint64_t digest = 14695981039346656037ull;
+  auto mix = [&digest](uint32_t word) {
+    for (int i = 0; i < 4; ++i) {
+      digest ^= (word >> (8 * i)) & 0xff;
+      digest *= 1099511628211ull;
+    }
+  };
+  if (watermelonCreater)
+    for (const FruitData& piece : watermelonCreater->GetWatermelons()) {
+      mix(static_cast<uint32_t>(piece.fruitLevel));
+      mix(std::bit_cast<uint32_t>(piece.posx));
+      mix(std::bit_cast<uint32_t>(piece.posy));
+    }
+  standing.boardDigest = digest;
+  return standing;
+}
+
 void Panel_MainGame::SetState(GameState state) {
+  // The game is decided the moment it is over; what follows (the clear-out) is no longer play.
+  if (state == GameState::over && m_GameState != GameState::over) GameRecords::Instance().GameDecided(Standing());
   m_GameState = state;
   GameMediation::m_GameState = state;
   if (mask) mask->SetActive(state != GameState::playing);
@@ -162,6 +187,9 @@ void Panel_MainGame::RestartGame() {
   }
   StopGameTasks();
   GlobalDataManager& global = GlobalDataManager::Instance();
+  // Before the board is cleared or resumed and before the first draw of the new game.
+  GameRecords::Instance().GameStarting(Standing(), isChallenge ? RecordedMode::Endless : RecordedMode::Level,
+                                       isChallenge ? 0 : global.curCheckPoint);
   global.score(0);
   global.curMaxLevel = 5;
   global.GameStartEvent();
@@ -333,6 +361,7 @@ void Panel_MainGame::DropWatermelon() {
     held->Node().SetParent(&watermelonCreater->GetWatermelonParent(), engine::WorldPositionStays::Yes);
   held->EnableWatermelon({0, startSpeed});
   _tempWatermelon = nullptr;
+  GameRecords::Instance().CountDrop();
   if (!isChallenge && levelMode_) levelMode_->CountStep();
 }
 
@@ -563,6 +592,7 @@ void Panel_MainGame::OnClickCollider(engine::SceneNode& go, std::span<const std:
     if (tra_pause) HideTransAnimation(*tra_pause);
   } else if (name == "btn_main") {
     WatermelonEvent::ReturnClick();
+    GameRecords::Instance().GameLeft(Standing());
     Save();
     if (levelMode_) levelMode_->Stop();
     if (cloud) cloud->SetEnable();

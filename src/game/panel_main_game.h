@@ -21,6 +21,7 @@
 #include "engine/task/scheduler.h"
 #include "engine/task/task.h"
 #include "game/game_mediation.h"
+#include "replay/game_records.h"
 #include "save/player_save_level_manager.h"
 #include "ui/ui.h"
 
@@ -73,6 +74,8 @@ class Panel_MainGame : public BaseWindow {
   CheckPointMode* LevelMode() const { return levelMode_.Get(); }
 
   GameState State() const { return m_GameState; }
+  // The score, merges and board of the game as it stands, for its recording.
+  GameStanding Standing() const;
   Watermelon* HeldWatermelon() const { return _tempWatermelon.Get(); }
   int NextLevel() const { return _bubbleNextLvl; }
   Cloud* GetCloud() const { return cloud.Get(); }

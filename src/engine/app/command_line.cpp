@@ -79,6 +79,7 @@ class Parser {
     if (flag == "--open") return Text(flag, "a window name", options.openWindow);
     if (flag == "--language") return LanguageFlag(flag, options.language);
     if (flag == "--rank-url") return Text(flag, "a URL", options.rankUrl);
+    if (flag == "--verify-replay") return Text(flag, "a recording", options.verifyReplay);
     if (flag.starts_with("-")) return Fail(fmt::format("unknown option '{}'", flag));
     return Fail(fmt::format("unexpected argument '{}'", flag));
   }
@@ -200,6 +201,9 @@ std::string UsageText() {
       "  --seed S            seed of the random draws, for repeatable runs\n"
       "  --open WINDOW       open the window class WINDOW over the main menu once start-up is\n"
       "                      done; headless without --frames, the run ends 1 s later\n"
+      "  --verify-replay FILE  with --headless: replay a recorded game and compare its end with\n"
+      "                      the recording's claim (exit 0 match, 1 mismatch, 2 unreadable or\n"
+      "                      of another build)\n"
       "  --language NAME     {}"
       "  --rank-url URL      talk to the rank service at URL instead of the configured one; the\n"
       "                      built-in player submits its games only when given one\n"

@@ -23,6 +23,7 @@ struct LaunchOptions {
   std::optional<std::string> openWindow;  // a window class to open over the main menu
   std::optional<Language> language;       // instead of the desktop's language
   std::optional<std::string> rankUrl;     // the rank service of this run, instead of the settings'
+  std::optional<std::string> verifyReplay;  // a recording to replay and check
   bool help = false;
 };
 

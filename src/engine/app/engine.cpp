@@ -48,11 +48,13 @@ Engine::Engine(EngineSetup setup)
   Physics2D::Reset();
   Application::state() = {};
   Application::state().headless = setup_.options.headless;
+  Input::SetObserver([this](const RawInputEvent& event) { recorder_.Observe(event); });
   OverrideSystemLanguage(setup_.options.language);
 }
 
 Engine::~Engine() {
   Shutdown();
+  Input::SetObserver({});
   // The run's language goes with it; code that runs later reads the desktop's again.
   OverrideSystemLanguage(std::nullopt);
   if (CurrentEngine() == this) CurrentEngine() = nullptr;
@@ -119,6 +121,8 @@ void Engine::BroadcastQuit() {
 
 void Engine::RunFrame() {
   float delta = setup_.fixedDelta;
+  if (!setup_.frameLengths.empty())
+    delta = setup_.frameLengths[static_cast<size_t>(framesRun_) % setup_.frameLengths.size()];
   if (!setup_.options.headless) {
     uint64_t now = SDL_GetPerformanceCounter();
     delta = static_cast<float>(static_cast<double>(now - lastFrameTicks_) / SDL_GetPerformanceFrequency());
@@ -129,17 +133,56 @@ void Engine::RunFrame() {
     if (delta > longest) delta = longest;
     sawEvents_ = false;
   }
-  Time::BeginFrame(delta);
+  RunFrameOf(delta);
+}
+
+void Engine::RunFrameOf(float seconds) { Step(SecondsToTicks(seconds), nullptr); }
+
+void Engine::RunRecordedFrame(const RecordedFrame& frame) { Step(frame.ticks, &frame); }
+
+void Engine::AfterPhaseOfNextFrame(FramePhase phase, std::function<void()> action) {
+  hookPhase_ = phase;
+  hookArmed_ = false;
+  hook_ = std::move(action);
+}
+
+void Engine::EndPhase(FramePhase phase) {
+  if (!hookArmed_ || hookPhase_ != phase) return;
+  hookPhase_.reset();
+  hookArmed_ = false;
+  std::function<void()> action = std::move(hook_);
+  hook_ = {};
+  action();
+}
+
+void Engine::Step(uint32_t ticks, const RecordedFrame* replayed) {
+  // The game sees the length rounded to the recorder's tick, so a replay of it is exact.
+  Time::BeginFrame(TicksToSeconds(ticks));
+  recorder_.FrameBegan(ticks);
+  hookArmed_ = hookPhase_.has_value();
   // Before Update, so the sound manager's recycling sees the clips that ended this frame.
   Audio::Update(Time::unscaledDeltaTime());
   Input::BeginFrame();
-  if (!setup_.options.headless) PollEvents();
+  if (replayed) {
+    for (const RecordedInput& input : replayed->inputs) Input::Feed(FrameRecorder::ToRaw(input));
+  } else if (!setup_.options.headless) {
+    PollEvents();
+  }
+  recorder_.InputsTaken();
   EventSystem::Current().Process();
+  EndPhase(FramePhase::Input);
 
+  recorder_.EnterPhase(FramePhase::Update);
   Physics2D::Step(Time::deltaTime());
   scene_.RunUpdate();
+  EndPhase(FramePhase::Update);
+  recorder_.EnterPhase(FramePhase::Tasks);
   tasks_.ResumeFrame();
+  EndPhase(FramePhase::Tasks);
+  recorder_.EnterPhase(FramePhase::Tweens);
   tweens_.Update(Time::deltaTime(), Time::unscaledDeltaTime());
+  EndPhase(FramePhase::Tweens);
+  recorder_.EnterPhase(FramePhase::LateUpdate);
   scene_.RunLateUpdate();
   Resources::PollAsync();
   http_.Poll();
@@ -151,8 +194,11 @@ void Engine::RunFrame() {
     Canvas::ApplyScreenLayoutToAll();
   else
     frameShown_ = DrawScene(scene_, *renderer_, &lastShown_);
+  EndPhase(FramePhase::LateUpdate);
+  recorder_.EnterPhase(FramePhase::EndOfFrame);
   tasks_.ResumeEndOfFrame();
   scene_.FreeDestroyed();
+  EndPhase(FramePhase::EndOfFrame);
   ++framesRun_;
 }
 

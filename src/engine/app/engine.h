@@ -8,11 +8,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/command_line.h"
 #include "engine/gui/scene_drawer.h"
 #include "engine/net/http_client.h"
 #include "engine/render/renderer.h"
+#include "engine/replay/frame_recorder.h"
+#include "engine/replay/recording.h"
 #include "engine/scene/scene.h"
 #include "engine/task/scheduler.h"
 #include "engine/tween/tween_manager.h"
@@ -25,6 +28,9 @@ struct EngineSetup {
   bool memoryStore = false;
   // Seconds per headless frame.
   float fixedDelta = 1.0f / 60.0f;
+  // Headless frames that last these seconds in turn instead of fixedDelta, as a window's frames
+  // come unevenly; tests of recordings made in a window use them.
+  std::vector<float> frameLengths;
 };
 
 class Engine {
@@ -40,6 +46,13 @@ class Engine {
   void Run();
   // One whole frame.
   void RunFrame();
+  // One whole frame of the given length, as a window's frame of that length would run.
+  void RunFrameOf(float seconds);
+  // A recorded frame again: its length and its input instead of the clock's and the OS's.
+  void RunRecordedFrame(const RecordedFrame& frame);
+  // Runs `action` once, in the next frame, right after the given part of the frame.
+  void AfterPhaseOfNextFrame(FramePhase phase, std::function<void()> action);
+  FrameRecorder& Recorder() { return recorder_; }
 
   // Draws the current scene offscreen at the window size and writes a PNG.
   bool Screenshot(const std::string& path, std::string& error);
@@ -54,6 +67,8 @@ class Engine {
   static Engine* Current();
 
  private:
+  void Step(uint32_t ticks, const RecordedFrame* replayed);
+  void EndPhase(FramePhase phase);
   void PollEvents();
   void BroadcastQuit();
   void ConnectTextInput();
@@ -84,6 +99,10 @@ class Engine {
   bool frameShown_ = true;
   bool sawEvents_ = false;
   double sleptSeconds_ = 0;
+  FrameRecorder recorder_;
+  std::optional<FramePhase> hookPhase_;
+  bool hookArmed_ = false;
+  std::function<void()> hook_;
 };
 
 }  // namespace engine

@@ -30,11 +30,16 @@ class Time {
   // Back to the first frame; the harness and tests call this between runs.
   static void Reset() { state() = State{}; }
 
- private:
   struct State {
     float deltaTime = 0, unscaledDeltaTime = 0, time = 0, unscaledTime = 0, timeScale = 1;
     int64_t frameCount = 0;
   };
+  // The clocks as they stand, and back to such a moment: a replay resumes the game's clocks where
+  // the recorded game began, so every timer rounds as it did.
+  static State Snapshot() { return state(); }
+  static void Restore(const State& at) { state() = at; }
+
+ private:
   static State& state() {
     static State s;
     return s;

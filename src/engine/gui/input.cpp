@@ -8,12 +8,12 @@ namespace {
 
 constexpr size_t kKeyCount = 1;
 
-struct QueuedEvent {
-  bool isKey = false;
-  PointerInput pointer;
-  KeyCode key = KeyCode::Escape;
-  bool keyDown = false;
-};
+using QueuedEvent = RawInputEvent;
+
+std::function<void(const RawInputEvent&)>& Observer() {
+  static std::function<void(const RawInputEvent&)> observer;
+  return observer;
+}
 
 struct InputState {
   std::vector<QueuedEvent> queue;
@@ -37,7 +37,7 @@ Touch* FindTouch(int fingerId) {
 void QueuePointer(int fingerId, PointerAction action, Vector2 position) {
   QueuedEvent e;
   e.pointer = {fingerId, action, position};
-  State().queue.push_back(e);
+  Input::Feed(e);
 }
 
 void QueueKey(KeyCode key, bool down) {
@@ -45,10 +45,17 @@ void QueueKey(KeyCode key, bool down) {
   e.isKey = true;
   e.key = key;
   e.keyDown = down;
-  State().queue.push_back(e);
+  Input::Feed(e);
 }
 
 }  // namespace
+
+void Input::SetObserver(std::function<void(const RawInputEvent&)> observer) { Observer() = std::move(observer); }
+
+void Input::Feed(const RawInputEvent& event) {
+  if (Observer()) Observer()(event);
+  State().queue.push_back(event);
+}
 
 void Input::PointerDown(int fingerId, Vector2 p) { QueuePointer(fingerId, PointerAction::Down, p); }
 void Input::PointerMove(int fingerId, Vector2 p) { QueuePointer(fingerId, PointerAction::Move, p); }

@@ -7,6 +7,7 @@
 // next frame, when the event system applies them (TakeFrameEvents) just before Update. A finger
 // that goes down and up between two frames is reported as Began in one frame and Ended in the next,
 // so no tap is ever lost to a fast finger.
+#include <functional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -36,8 +37,19 @@ struct PointerInput {
   Vector2 position;
 };
 
+// One raw event as it was fed: a pointer's or the back key's.
+struct RawInputEvent {
+  bool isKey = false;
+  PointerInput pointer;
+  KeyCode key = KeyCode::Escape;
+  bool keyDown = false;
+};
+
 class Input {
  public:
+  // Told of every raw event as it is fed (the game's recorder); empty to stop. Reset keeps it.
+  static void SetObserver(std::function<void(const RawInputEvent&)> observer);
+  static void Feed(const RawInputEvent& event);
   // --- fed by the frame loop
   static void PointerDown(int fingerId, Vector2 screenPosition);
   static void PointerMove(int fingerId, Vector2 screenPosition);

@@ -30,4 +30,8 @@ bool Physics2D::AnyBodyAwake() { return PhysicsWorld::Get().AnyBodyAwake(); }
 
 void Physics2D::Reset() { PhysicsWorld::Get().Reset(); }
 
+double Physics2D::PendingTime() { return PhysicsWorld::Get().PendingTime(); }
+
+void Physics2D::SetPendingTime(double seconds) { PhysicsWorld::Get().SetPendingTime(seconds); }
+
 }  // namespace engine

@@ -55,6 +55,9 @@ class Physics2D {
   // Back to the start: no time accumulated, default gravity, every layer colliding with every
   // other. The engine calls it when a run begins; bodies that exist stay where they are.
   static void Reset();
+  // The time taken from frames and not yet stepped; a replay starts where the recorded game did.
+  static double PendingTime();
+  static void SetPendingTime(double seconds);
 };
 
 }  // namespace engine

@@ -58,6 +58,8 @@ class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
   Collider2D* OverlapCircle(Vector2 point, float radius, int layerMask);
   bool AnyBodyAwake() const;
   void Reset();
+  double PendingTime() const { return accumulator_; }
+  void SetPendingTime(double seconds) { accumulator_ = seconds; }
 
  private:
   enum class Kind : uint8_t { Enter, Stay, Exit, EnterExit };

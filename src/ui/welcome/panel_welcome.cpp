@@ -8,6 +8,7 @@
 #include "game/panel_main_game.h"
 #include "game/panel_map_check_point.h"
 #include "rank/panel_edit_name.h"
+#include "replay/game_records.h"
 #include "rewards/panel_daily_check_in.h"
 #include "rewards/panel_gold_shop.h"
 #include "rank/panel_rank.h"
@@ -133,6 +134,11 @@ void Panel_Welcome::OnClickCollider(engine::SceneNode& go, std::span<const std::
 engine::Task<> Panel_Welcome::StartGame() {
   LoadingHelper::Show();
   co_await Wait::Seconds(kOneMillisecond);
+  co_await OpenGameUnderCover();
+}
+
+engine::Task<> Panel_Welcome::OpenGameUnderCover() {
+  GameRecords::Instance().StartingBy(StartPath::MenuCover);
   GlobalDataManager::Instance().GameStartEvent();
   UIManager::Instance().ShowWindow<Panel_MainGame>();
   co_await Wait::Seconds(kOneMillisecond);

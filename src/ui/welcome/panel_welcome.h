@@ -22,6 +22,11 @@ class Panel_Welcome : public BaseWindow {
   static std::string_view TypeName() { return "Panel_Welcome"; }
   static std::string_view ResourcePath() { return "UIPrefabs/Welcome/Panel_Welcome"; }
 
+ public:
+  // An endless game starting once the loading cover is up: the play window opens under it, the
+  // menu goes and the cover lifts. A replay of a game started from the menu starts here.
+  engine::Task<> OpenGameUnderCover();
+
  protected:
   void OnInitProperty(UIWindowProperty& property) override;
   void OnInit() override;

@@ -1,0 +1,233 @@
+#include "engine/replay/recording.h"
+
+#include <libdeflate.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace engine {
+namespace {
+
+constexpr char kMagic[4] = {'P', 'L', 'R', 'P'};
+constexpr uint8_t kVersion = 1;
+constexpr size_t kPrefixBytes = sizeof(kMagic) + 1 + 4;
+constexpr size_t kMaxStringBytes = 256 << 10;
+
+class Writer {
+ public:
+  void Varint(uint64_t v) {
+    while (v >= 0x80) {
+      bytes.push_back(static_cast<uint8_t>(v | 0x80));
+      v >>= 7;
+    }
+    bytes.push_back(static_cast<uint8_t>(v));
+  }
+  void Signed(int64_t v) { Varint((static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63)); }
+  void Double(double d) {
+    uint64_t bits = std::bit_cast<uint64_t>(d);
+    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+  }
+  void String(const std::string& s) {
+    Varint(s.size());
+    bytes.insert(bytes.end(), s.begin(), s.end());
+  }
+  std::vector<uint8_t> bytes;
+};
+
+class Reader {
+ public:
+  explicit Reader(std::span<const uint8_t> b) : bytes_(b) {}
+  bool Varint(uint64_t& v) {
+    v = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      if (at_ >= bytes_.size()) return false;
+      uint8_t b = bytes_[at_++];
+      v |= static_cast<uint64_t>(b & 0x7f) << shift;
+      if (!(b & 0x80)) return true;
+    }
+    return false;
+  }
+  bool Signed(int64_t& v) {
+    uint64_t u = 0;
+    if (!Varint(u)) return false;
+    v = static_cast<int64_t>(u >> 1) ^ -static_cast<int64_t>(u & 1);
+    return true;
+  }
+  template <class T>
+  bool Bounded(T& out, uint64_t max) {
+    uint64_t v = 0;
+    if (!Varint(v) || v > max) return false;
+    out = static_cast<T>(v);
+    return true;
+  }
+  bool Double(double& d) {
+    if (bytes_.size() - at_ < 8) return false;
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(bytes_[at_ + i]) << (8 * i);
+    at_ += 8;
+    d = std::bit_cast<double>(bits);
+    return std::isfinite(d);
+  }
+  bool String(std::string& s) {
+    uint64_t n = 0;
+    if (!Varint(n) || n > kMaxStringBytes || n > bytes_.size() - at_) return false;
+    s.assign(reinterpret_cast<const char*>(bytes_.data() + at_), n);
+    at_ += n;
+    return true;
+  }
+  bool AtEnd() const { return at_ == bytes_.size(); }
+  size_t Left() const { return bytes_.size() - at_; }
+
+ private:
+  std::span<const uint8_t> bytes_;
+  size_t at_ = 0;
+};
+
+bool IsPointer(RecordedInput::Kind kind) { return kind <= RecordedInput::Kind::Up; }
+
+std::vector<uint8_t> EncodeBody(const Recording& r) {
+  Writer w;
+  w.String(r.buildId);
+  w.Varint(r.seed);
+  w.Varint(r.mode);
+  w.Signed(r.level);
+  w.Varint(static_cast<uint64_t>(r.screenWidth));
+  w.Varint(static_cast<uint64_t>(r.screenHeight));
+  w.Varint(static_cast<uint64_t>(r.startPhase));
+  w.Varint(r.startPath);
+  w.Double(r.time);
+  w.Double(r.unscaledTime);
+  w.Double(r.timeScale);
+  w.Double(r.physicsPending);
+  w.Signed(r.frameCount);
+  w.Varint(r.settings.size());
+  for (const RecordedSetting& s : r.settings) {
+    w.String(s.key);
+    w.Varint(s.isInt ? 1 : 0);
+    w.String(s.value);
+  }
+  w.Varint(r.result.decided ? 1 : 0);
+  w.Signed(r.result.score);
+  w.Signed(r.result.merges);
+  w.Signed(r.result.drops);
+  w.Varint(r.result.boardDigest);
+  w.Varint(r.result.frames);
+  w.Varint(r.frames.size());
+  // Each frame's length as the change from the one before: a steady frame rate costs a byte.
+  int64_t previous = 0;
+  for (const RecordedFrame& f : r.frames) {
+    w.Signed(static_cast<int64_t>(f.ticks) - previous);
+    previous = f.ticks;
+    w.Varint(f.inputs.size());
+    for (const RecordedInput& in : f.inputs) {
+      w.Varint(static_cast<uint64_t>(in.kind));
+      if (!IsPointer(in.kind)) continue;
+      w.Varint(in.finger);
+      w.Double(in.x);
+      w.Double(in.y);
+    }
+  }
+  return std::move(w.bytes);
+}
+
+std::string DecodeBody(std::span<const uint8_t> body, Recording& r) {
+  Reader in(body);
+  uint64_t count = 0;
+  if (!in.String(r.buildId) || !in.Varint(r.seed) || !in.Bounded(r.mode, 255)) return "the header is cut short";
+  int64_t level = 0;
+  if (!in.Signed(level) || level < INT32_MIN || level > INT32_MAX) return "the level is unreadable";
+  r.level = static_cast<int32_t>(level);
+  if (!in.Bounded(r.screenWidth, 1 << 15) || !in.Bounded(r.screenHeight, 1 << 15) || r.screenWidth == 0 ||
+      r.screenHeight == 0)
+    return "the screen size is unreadable";
+  if (!in.Bounded(r.startPhase, static_cast<uint64_t>(FramePhase::EndOfFrame))) return "the start phase is unknown";
+  if (!in.Bounded(r.startPath, 255)) return "the start is unreadable";
+  if (!in.Double(r.time) || !in.Double(r.unscaledTime) || !in.Double(r.timeScale) || !in.Double(r.physicsPending) ||
+      !in.Signed(r.frameCount))
+    return "the clocks are unreadable";
+  if (!in.Bounded(count, 64)) return "the settings are unreadable";
+  r.settings.resize(count);
+  for (RecordedSetting& s : r.settings) {
+    uint64_t isInt = 0;
+    if (!in.String(s.key) || !in.Bounded(isInt, 1) || !in.String(s.value)) return "a setting is unreadable";
+    s.isInt = isInt == 1;
+  }
+  uint64_t decided = 0;
+  if (!in.Bounded(decided, 1) || !in.Signed(r.result.score) || !in.Signed(r.result.merges) ||
+      !in.Signed(r.result.drops) || !in.Varint(r.result.boardDigest) ||
+      !in.Bounded(r.result.frames, kMaxRecordedFrames))
+    return "the result is unreadable";
+  r.result.decided = decided == 1;
+  // Every frame takes at least two bytes, so a count the body cannot hold is refused before any
+  // memory is taken for it.
+  if (!in.Bounded(count, kMaxRecordedFrames) || count > in.Left() / 2) return "the frame count is out of range";
+  r.frames.resize(count);
+  int64_t ticks = 0;
+  for (RecordedFrame& f : r.frames) {
+    int64_t change = 0;
+    if (!in.Signed(change)) return "a frame is cut short";
+    ticks += change;
+    if (ticks < 0 || ticks > kMaxFrameTicks) return "a frame's length is out of range";
+    f.ticks = static_cast<uint32_t>(ticks);
+    uint64_t inputs = 0;
+    if (!in.Bounded(inputs, kMaxInputsPerFrame)) return "a frame has too many inputs";
+    f.inputs.resize(inputs);
+    for (RecordedInput& input : f.inputs) {
+      if (!in.Bounded(input.kind, static_cast<uint64_t>(RecordedInput::Kind::KeyUp))) return "an input is unknown";
+      if (!IsPointer(input.kind)) continue;
+      if (!in.Bounded(input.finger, 16) || !in.Double(input.x) || !in.Double(input.y)) return "an input is unreadable";
+    }
+  }
+  if (!in.AtEnd()) return "the body has bytes after its last frame";
+  return {};
+}
+
+}  // namespace
+
+uint32_t SecondsToTicks(float seconds) {
+  if (!(seconds > 0)) return 0;
+  double ticks = std::round(static_cast<double>(seconds) * kTicksPerSecond);
+  return ticks > kMaxFrameTicks ? kMaxFrameTicks : static_cast<uint32_t>(ticks);
+}
+
+float TicksToSeconds(uint32_t ticks) { return static_cast<float>(ticks) / static_cast<float>(kTicksPerSecond); }
+
+std::vector<uint8_t> EncodeRecording(const Recording& recording) {
+  std::vector<uint8_t> body = EncodeBody(recording);
+  std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+      libdeflate_alloc_compressor(9), &libdeflate_free_compressor);
+  std::vector<uint8_t> out(kPrefixBytes + libdeflate_zlib_compress_bound(compressor.get(), body.size()));
+  std::memcpy(out.data(), kMagic, sizeof(kMagic));
+  out[4] = kVersion;
+  uint32_t size = static_cast<uint32_t>(body.size());
+  for (int i = 0; i < 4; ++i) out[5 + i] = static_cast<uint8_t>(size >> (8 * i));
+  size_t written = libdeflate_zlib_compress(compressor.get(), body.data(), body.size(), out.data() + kPrefixBytes,
+                                            out.size() - kPrefixBytes);
+  out.resize(kPrefixBytes + written);
+  return out;
+}
+
+DecodedRecording DecodeRecording(std::span<const uint8_t> bytes) {
+  if (bytes.size() > kMaxRecordingBytes) return {std::nullopt, "the recording is larger than 1 MB"};
+  if (bytes.size() < kPrefixBytes || std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0)
+    return {std::nullopt, "this is not a recording"};
+  if (bytes[4] != kVersion) return {std::nullopt, "the recording is of another format version"};
+  uint32_t size = 0;
+  for (int i = 0; i < 4; ++i) size |= static_cast<uint32_t>(bytes[5 + i]) << (8 * i);
+  if (size > kMaxRecordingBodyBytes) return {std::nullopt, "the recording claims a body too large"};
+  std::vector<uint8_t> body(size);
+  std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> decompressor(
+      libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+  size_t got = 0;
+  libdeflate_result result = libdeflate_zlib_decompress(decompressor.get(), bytes.data() + kPrefixBytes,
+                                                        bytes.size() - kPrefixBytes, body.data(), body.size(), &got);
+  if (result != LIBDEFLATE_SUCCESS || got != size) return {std::nullopt, "the recording is corrupt or cut short"};
+  Recording recording;
+  std::string error = DecodeBody(body, recording);
+  if (!error.empty()) return {std::nullopt, error};
+  return {std::move(recording), {}};
+}
+
+}  // namespace engine

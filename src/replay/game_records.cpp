@@ -1,0 +1,156 @@
+#include "replay/game_records.h"
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#include "core/utils.h"
+#include "engine/app/application.h"
+#include "engine/app/engine.h"
+#include "engine/app/log.h"
+#include "engine/core/time.h"
+#include "engine/gui/screen.h"
+#include "engine/physics/physics2d.h"
+#include "engine/store/player_prefs.h"
+
+#ifndef PLUMORA_BUILD_ID
+#define PLUMORA_BUILD_ID "dev"
+#endif
+
+namespace plumora {
+namespace {
+
+constexpr const char* kGamePrefix = "game-";
+constexpr const char* kExtension = ".plrp";
+
+std::optional<std::filesystem::path> ReplayFolder() {
+  const std::filesystem::path& data = engine::Application::persistentDataPath();
+  if (data.empty()) return std::nullopt;
+  return data / GameRecords::kFolder;
+}
+
+std::vector<std::filesystem::path> KeptGames(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> games;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.starts_with(kGamePrefix) && name.ends_with(kExtension)) games.push_back(entry.path());
+  }
+  // Names carry a zero-padded number, so name order is the order the games were played in.
+  std::sort(games.begin(), games.end());
+  return games;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::filesystem::path partial = path;
+  partial += ".part";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(partial, path, ec);
+  return !ec;
+}
+
+std::optional<engine::Recording> ReadRecording(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return engine::DecodeRecording(bytes).recording;
+}
+
+}  // namespace
+
+const char* GameRecords::BuildId() { return PLUMORA_BUILD_ID; }
+
+const std::vector<std::pair<const char*, bool>>& GameRecords::RecordedSettings() {
+  // The chosen skins (which pieces look like and how large they are), the saved endless board and
+  // the saved level game, and the unlocked levels.
+  static const std::vector<std::pair<const char*, bool>> keys = {{"playerSave_PlayerData", false},
+                                                                  {"playerSave_LevelData", false},
+                                                                  {"playerSave_CheckPointData", false},
+                                                                  {"PassCP", true}};
+  return keys;
+}
+
+std::optional<std::filesystem::path> GameRecords::BestEndlessFile() {
+  auto folder = ReplayFolder();
+  if (!folder) return std::nullopt;
+  return *folder / kBestEndless;
+}
+
+void GameRecords::GameStarting(const GameStanding& previous, RecordedMode mode, int level) {
+  if (current_) GameLeft(previous);
+  uint64_t seed = replaySeed_ ? *replaySeed_ : Utils::DrawSeed();
+  replaySeed_.reset();
+  Utils::SetRandomSeed(seed);
+
+  engine::Recording r;
+  r.buildId = BuildId();
+  r.seed = seed;
+  r.mode = static_cast<uint8_t>(mode);
+  r.level = level;
+  r.screenWidth = engine::Screen::width();
+  r.screenHeight = engine::Screen::height();
+  engine::Engine* engine = engine::Engine::Current();
+  if (engine) r.startPhase = engine->Recorder().Phase();
+  r.startPath = static_cast<uint8_t>(startPath_);
+  engine::Time::State clocks = engine::Time::Snapshot();
+  r.time = clocks.time;
+  r.unscaledTime = clocks.unscaledTime;
+  r.timeScale = clocks.timeScale;
+  r.frameCount = clocks.frameCount;
+  r.physicsPending = engine::Physics2D::PendingTime();
+  startPath_ = StartPath::Direct;
+  for (const auto& [key, isInt] : RecordedSettings()) {
+    if (!engine::PlayerPrefs::HasKey(key)) continue;
+    std::string value = isInt ? std::to_string(engine::PlayerPrefs::GetInt(key)) : engine::PlayerPrefs::GetString(key);
+    r.settings.push_back({key, isInt, std::move(value)});
+  }
+  current_ = std::move(r);
+  drops_ = 0;
+  if (engine) engine->Recorder().Begin();
+}
+
+void GameRecords::Finish(const GameStanding& standing, bool decided) {
+  if (!current_) return;
+  engine::Recording r = std::move(*current_);
+  current_.reset();
+  if (engine::Engine* engine = engine::Engine::Current()) r.frames = engine->Recorder().End();
+  r.result = {decided, standing.score, standing.merges, drops_, standing.boardDigest,
+              static_cast<uint32_t>(r.frames.size())};
+  Keep(r);
+  last_ = std::move(r);
+}
+
+void GameRecords::Keep(const engine::Recording& recording) {
+  auto folder = ReplayFolder();
+  if (!folder || recording.frames.size() > engine::kMaxRecordedFrames) return;
+  std::error_code ec;
+  std::filesystem::create_directories(*folder, ec);
+  std::vector<uint8_t> bytes = engine::EncodeRecording(recording);
+  std::vector<std::filesystem::path> games = KeptGames(*folder);
+  long next = 1;
+  if (!games.empty()) {
+    std::string last = games.back().filename().string();
+    next = std::strtol(last.c_str() + std::char_traits<char>::length(kGamePrefix), nullptr, 10) + 1;
+  }
+  char name[32];
+  std::snprintf(name, sizeof(name), "%s%08ld%s", kGamePrefix, next, kExtension);
+  if (!WriteFile(*folder / name, bytes)) {
+    engine::Log::Warning("The game's recording could not be written to {}", (*folder / name).string());
+    return;
+  }
+  games.push_back(*folder / name);
+  for (size_t i = 0; i + kKeptGames < games.size(); ++i) std::filesystem::remove(games[i], ec);
+
+  if (recording.mode != static_cast<uint8_t>(RecordedMode::Endless) || !recording.result.decided) return;
+  std::filesystem::path best = *folder / kBestEndless;
+  std::optional<engine::Recording> kept = ReadRecording(best);
+  if (kept && kept->result.score >= recording.result.score) return;
+  if (!WriteFile(best, bytes)) engine::Log::Warning("The best game's recording could not be written to {}", best.string());
+}
+
+}  // namespace plumora

@@ -1,0 +1,76 @@
+#pragma once
+// Records every game, from its start (new, continued or a level) to its end, and keeps the last
+// games and the best endless game in the data folder's "replays/". The play window tells it when a
+// game starts, each drop, and when the game is decided or left; the engine's frame recorder keeps
+// the frames in between.
+//
+// A game's random draws all come from the seed it draws at its start; a replay hands the recorded
+// seed in before the game starts (ReplaySeed) instead.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "app/scene_singleton.h"
+#include "engine/replay/recording.h"
+
+namespace plumora {
+
+enum class RecordedMode : uint8_t { Endless = 0, Level = 1 };
+
+// How a game was started, where the way changes what stands over the game in its first moments.
+enum class StartPath : uint8_t {
+  Direct = 0,       // the play window shown, or its game restarted, with nothing over it
+  MenuCover = 1,    // from the menu, under the loading cover that hides the swap
+  LosePanel = 2,    // the lose panel's restart, the panel popping out over the new game
+};
+
+// Where a game stands: what its result would be if it ended now.
+struct GameStanding {
+  int64_t score = 0;
+  int64_t merges = 0;
+  uint64_t boardDigest = 0;
+};
+
+class GameRecords : public SceneSingleton<GameRecords> {
+ public:
+  static std::string_view TypeName() { return "GameRecords"; }
+  static constexpr size_t kKeptGames = 20;
+  static constexpr const char* kFolder = "replays";
+  static constexpr const char* kBestEndless = "best-endless.plrp";
+
+  // A game is starting; a game still recorded is kept as left. Draws the new game's seed and
+  // seeds the game's random draws with it. Before the game reads its stored records.
+  void GameStarting(const GameStanding& previous, RecordedMode mode, int level);
+  // The next game starts another way than directly.
+  void StartingBy(StartPath path) { startPath_ = path; }
+  void CountDrop() { ++drops_; }
+  void GameDecided(const GameStanding& standing) { Finish(standing, true); }
+  void GameLeft(const GameStanding& standing) { Finish(standing, false); }
+
+  // The next game uses this seed instead of drawing one.
+  void ReplaySeed(uint64_t seed) { replaySeed_ = seed; }
+  // The last game that ended or was left, empty before the first.
+  const std::optional<engine::Recording>& LastRecording() const { return last_; }
+  void ForgetLastRecording() { last_.reset(); }
+
+  // The build this binary is; a recording of another build does not replay here.
+  static const char* BuildId();
+  // The stored records a game reads at its start and a replay restores.
+  static const std::vector<std::pair<const char*, bool>>& RecordedSettings();
+  // "replays/best-endless.plrp" in the data folder, empty without a data folder.
+  static std::optional<std::filesystem::path> BestEndlessFile();
+
+ private:
+  void OnInit() override {}
+  void Finish(const GameStanding& standing, bool decided);
+  void Keep(const engine::Recording& recording);
+
+  std::optional<engine::Recording> current_;
+  std::optional<engine::Recording> last_;
+  std::optional<uint64_t> replaySeed_;
+  int64_t drops_ = 0;
+  StartPath startPath_ = StartPath::Direct;
+};
+
+}  // namespace plumora

@@ -1,0 +1,33 @@
+#pragma once
+// Plays a recorded game again, headless and as fast as it runs, and compares how it ends with
+// what the recording claims. The replay boots the game of this build on an empty in-memory store,
+// restores the records the game read at its start, starts the recorded mode and level at the
+// recorded point of the first frame with the recorded seed, and feeds each frame's length and input.
+//
+// Owns an engine of its own for the replay: call it while no other engine runs.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "engine/replay/recording.h"
+
+namespace plumora {
+
+struct ReplayVerdict {
+  enum class Kind { Match, Mismatch, Unusable };
+  Kind kind = Kind::Unusable;
+  engine::RecordingResult claimed;
+  engine::RecordingResult replayed;
+  std::string error;  // why a recording is unusable
+};
+
+ReplayVerdict VerifyRecording(const engine::Recording& recording);
+ReplayVerdict VerifyRecordingBytes(std::span<const uint8_t> bytes);
+ReplayVerdict VerifyRecordingFile(const std::filesystem::path& path);
+
+// "match: score 1234, merges 210, drops 260, frames 18750, board 9f3a…" and, on a mismatch, the
+// claimed result beside the replayed one.
+std::string FormatVerdict(const ReplayVerdict& verdict);
+
+}  // namespace plumora
