@@ -5,6 +5,7 @@
 #include "engine/gui/canvas.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/screen.h"
+#include "engine/scene/component_cast.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ namespace {
 template <class Handler>
 bool HasHandler(const SceneNode& node) {
   for (auto& c : node.Components())
-    if (c->IsActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) return true;
+    if (ComponentCast<Handler>(c.get()) && c->IsActiveAndEnabled()) return true;
   return false;
 }
 
@@ -32,12 +33,12 @@ bool Execute(SceneNode* node, Call&& call) {
   if (!node || !node->IsAlive()) return false;
   std::vector<Ref<Component>> components;
   for (auto& c : node->Components())
-    if (dynamic_cast<Handler*>(c.get())) components.emplace_back(c.get());
+    if (ComponentCast<Handler>(c.get())) components.emplace_back(c.get());
   bool handled = false;
   for (auto& ref : components) {
     Component* c = ref.Get();
     if (!c || !c->IsActiveAndEnabled()) continue;
-    call(*dynamic_cast<Handler*>(c));
+    call(*ComponentCast<Handler>(c));
     handled = true;
   }
   return handled;
