@@ -44,7 +44,7 @@ class Parser {
           return Fail(at, "expected a layer number from 0 to 31");
         out.layer = value.get<int>();
       } else if (key == "rect") {
-        if (!Rect(value, at, out.rect.emplace())) return false;
+        if (!Rect(value, at, out.rect.emplace(TemplateNode::RectSpec{}))) return false;
       } else if (key == "position") {
         Vector3 v;
         if (!FieldCodec<Vector3>::Read(value, v, nullptr)) return Fail(at, "expected [x, y] or [x, y, z]");
