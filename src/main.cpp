@@ -15,6 +15,29 @@
 #include "replay/replay_check.h"
 #include "engine/app/command_line.h"
 #include "engine/app/engine.h"
+#include "engine/platform/error_dialog.h"
+#include "ui/popups/problem_notice.h"
+
+namespace {
+
+// The game cannot show its own screens: the reason goes to stderr and, for a player at a window
+// with no terminal, into a dialog as well.
+int Fatal(const std::string& error, bool headless) {
+  std::fprintf(stderr, "plumora: %s\n", error.c_str());
+  if (!headless) engine::ShowErrorDialog("Plumora", error);
+  return 1;
+}
+
+// A run in which start-up, a window or one of the game's files failed ends with status 1, naming
+// each failure, so a script or a launcher learns what the player was shown.
+int StatusAfterRun(int status) {
+  const plumora::ProblemNotice* problems = plumora::ProblemNotice::InstanceNotAutoCreate();
+  if (!problems || problems->Failures().empty()) return status;
+  for (const std::string& failure : problems->Failures()) std::fprintf(stderr, "plumora: %s\n", failure.c_str());
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   engine::ParsedCommandLine parsed = engine::ParseCommandLine(argc, argv);
@@ -82,11 +105,9 @@ int main(int argc, char** argv) {
   // given a folder of its own to keep them in.
   setup.memoryStore = autoplay && !parsed.options->dataDir;
   engine::Engine game(setup);
+  const bool headless = parsed.options->headless;
   std::string error;
-  if (!game.Start(error)) {
-    std::fprintf(stderr, "plumora: %s\n", error.c_str());
-    return 1;
-  }
+  if (!game.Start(error)) return Fatal(error, headless);
   std::optional<uint64_t> seed = parsed.options->seed;
   // The built-in player names the seed it drew, so any run can be played again.
   if (autoplay && !seed) seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -96,10 +117,7 @@ int main(int argc, char** argv) {
                 parsed.options->autoplayLevels->second, static_cast<unsigned long long>(*seed));
   else if (autoplay)
     std::printf("autoplay: %d games, seed %llu\n", *parsed.options->autoplay, static_cast<unsigned long long>(*seed));
-  if (!plumora::BootGame(game, error)) {
-    std::fprintf(stderr, "plumora: %s\n", error.c_str());
-    return 1;
-  }
+  if (!plumora::BootGame(game, error)) return Fatal(error, headless);
   if (openWindow) {
     // A headless look at a window ends once its opening animation has settled.
     constexpr float kSettleSeconds = 1;
@@ -122,12 +140,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "plumora: %s\n", error.c_str());
       return 1;
     }
-    return passed ? 0 : 1;
+    return StatusAfterRun(passed ? 0 : 1);
   }
   game.Run();
   if (parsed.options->screenshot && !game.Screenshot(*parsed.options->screenshot, error)) {
     std::fprintf(stderr, "plumora: %s\n", error.c_str());
     return 1;
   }
-  return 0;
+  return StatusAfterRun(0);
 }

@@ -29,7 +29,10 @@
 #include "skins/skin_manager.h"
 #include "sound/sound_manager.h"
 #include "ui/animator_over_call_mgr.h"
+#include "engine/store/player_prefs.h"
+#include "ui/popups/localized.h"
 #include "ui/popups/panel_waiting.h"
+#include "ui/popups/problem_notice.h"
 #include "ui/ui_manager.h"
 #include "ui/welcome/panel_welcome.h"
 
@@ -72,7 +75,11 @@ Task<> AppInit::RegisterCorotinueMethod(std::function<Task<>()> method, bool ena
 }
 
 void AppInit::ShowStartupError(const std::string& error) {
-  engine::Log::Error("Start-up stopped: {}", error);
+  ProblemNotice::Instance().ReportFailure("Start-up stopped: " + error);
+  ShowOnCover(error);
+}
+
+void AppInit::ShowOnCover(const std::string& error) {
   startupError_ = error;
   engine::SceneNode* panel = softLoadingObj ? softLoadingObj->FindDescendant("img_error") : nullptr;
   if (!panel) return;
@@ -141,9 +148,14 @@ Task<> AppInit::StartRoutine() {
   menuAtlases.clear();  // the menu holds what it uses now
   co_await Wait::Frames(1);
 
-  // 10. The cover goes once there is a menu under it; until then it stays rather than leave the
-  // player in front of an empty screen.
-  if (menuShown && softLoadingObj) softLoadingObj->SetActive(false);
+  // 10. The cover goes once there is a menu under it. Without one the cover stays with the reason
+  // on it, rather than leave the player in front of an empty screen.
+  ProblemNotice& problems = ProblemNotice::Instance();
+  if (!menuShown) co_return ShowOnCover(problems.WaitingText());
+  if (softLoadingObj) softLoadingObj->SetActive(false);
+  if (const std::string& why = engine::PlayerPrefs::NotSavingReason(); !why.empty())
+    problems.ReportNotice(LocalizedOrKey("Progress cannot be saved until the save file opens again.") + "\n" + why);
+  problems.MenuIsUp();
   finished_ = true;
 }
 

@@ -37,6 +37,8 @@ class AppInit : public engine::Component {
   engine::Task<> StartRoutine();
   // Start-up cannot go on: the reason goes on the cover, where the player can see it.
   void ShowStartupError(const std::string& error);
+  // The same for a reason that was reported already.
+  void ShowOnCover(const std::string& error);
 
   bool finished_ = false;
   std::string startupError_;

@@ -16,6 +16,7 @@
 #include "services/service_components.h"
 #include "skins/skin_components.h"
 #include "ui/popups/popup_components.h"
+#include "ui/popups/problem_notice.h"
 #include "ui/ui_components.h"
 #include "ui/widgets/widgets.h"
 
@@ -55,13 +56,21 @@ bool BootGame(engine::Engine& engine, std::string& error) {
   // "pop" draws the settings window's parts above the rest of the interface.
   engine::SortingLayers::SetNames({"Default", "pop"});
   NameGameLayers();
+  // Before anything loads, so that every file that fails from here on is told to the player.
+  ProblemNotice::Instance();
   auto scene = engine::Resources::Load<engine::Template>(kMainScenePath);
   if (!scene) {
-    error = fmt::format("the game's scene '{}' could not be loaded from {}", kMainScenePath,
-                        engine::Resources::Root().string());
+    error = engine::Resources::Failure<engine::Template>(kMainScenePath)
+                .value_or(fmt::format("the game's scene '{}' could not be loaded from {}", kMainScenePath,
+                                      engine::Resources::Root().string()));
     return false;
   }
   scene->Instantiate(nullptr, engine.GetScene());
+  // A scene without its start-up would stay black for ever.
+  if (!engine.GetScene().FindObjectOfType<AppInit>()) {
+    error = fmt::format("the game's scene '{}' holds no start-up (AppInit)", kMainScenePath);
+    return false;
+  }
   return true;
 }
 

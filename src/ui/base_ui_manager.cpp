@@ -6,8 +6,10 @@
 #include "core/cs_object_pool.h"
 #include "core/resource_manager.h"
 #include "engine/app/log.h"
+#include "engine/assets/resources.h"
 #include "engine/platform/rewarded_video_ads.h"
 #include "engine/task/scheduler.h"
+#include "ui/popups/problem_notice.h"
 #include "ui/ui_tools.h"
 #include "ui/ui_window_interfaces.h"
 
@@ -72,25 +74,28 @@ std::shared_ptr<engine::Template> BaseUIManagerCore::LoadTemplate(const std::str
 
 // --- creation
 
-BaseWindow* BaseUIManagerCore::CreateWindow(const UIWindowClass& type) {
+BaseWindow* BaseUIManagerCore::CreateWindow(const UIWindowClass& type, std::string& why) {
   if (type.resourcePath.empty()) {
-    Log::Error("{}: the window's template path cannot be read (the class declares no ResourcePath)", type.name);
+    why = "the window's template path cannot be read (the class declares no ResourcePath)";
     return nullptr;
   }
   const std::string path(type.resourcePath);
   std::shared_ptr<engine::Template> prefab = LoadTemplate(path);
   if (!prefab) {
-    Log::Error("{}: no window template at '{}'", type.name, path);
+    why = engine::Resources::Failure<engine::Template>(path).value_or(fmt::format("no window template at '{}'", path));
     return nullptr;
   }
   engine::Scene* scene = engine::Scene::Current();
-  if (!scene) return nullptr;
+  if (!scene) {
+    why = "there is no scene to put it in";
+    return nullptr;
+  }
   // The clone wakes (OnAwake) inside Instantiate, before Init below.
   engine::SceneNode& clone = prefab->Instantiate(nullptr, *scene);
   BaseWindow& window = type.getOrAdd(clone);
   window.Init(type.name);
   if (!GetTargetWindowRoot(window.WindowProperty().windowType)) {
-    Log::Error("{}: the window's layer has no container (is the interface root missing?)", type.name);
+    why = "the window's layer has no container (is the interface root missing?)";
     engine::Destroy(clone);
     return nullptr;
   }
@@ -122,8 +127,11 @@ std::pair<BaseWindow*, bool> BaseUIManagerCore::PrepareToShowWindow(const UIWind
   if (BaseWindow* shown = Lookup(m_ShownWindowsDic, type.id)) return {shown, false};
   BaseWindow* window = FindWindow(type.id);
   if (!window) {
-    window = CreateWindow(type);
+    std::string why;
+    window = CreateWindow(type, why);
     if (!window) {
+      // The player pressed for something that does not come: say why rather than do nothing.
+      ProblemNotice::Instance().ReportFailure(fmt::format("{} cannot open: {}", type.name, why));
       Log::Error("CreateWindow() failed! window = {}", type.name);
       return {nullptr, false};
     }

@@ -89,7 +89,8 @@ class BaseUIManagerCore {
   using Table = std::vector<Entry>;
 
   enum class Existing { No, Yes };
-  BaseWindow* CreateWindow(const UIWindowClass& type);
+  // The new window, or null with the reason in `why`.
+  BaseWindow* CreateWindow(const UIWindowClass& type, std::string& why);
   void FinishCreation(BaseWindow& window, WindowId id, Existing existing);
   // Whether a show may go ahead; the window (possibly null) either way.
   std::pair<BaseWindow*, bool> PrepareToShowWindow(const UIWindowClass& type);

@@ -152,6 +152,7 @@ bool MemorySource::Add(const std::string& file, std::vector<uint8_t> bytes, std:
   index_.Add(file);
   std::lock_guard lock(mutex_);
   files_[file] = std::move(bytes);
+  Changed();
   return true;
 }
 

@@ -48,12 +48,17 @@ class AssetSource {
   // How often the packaged files were looked up and read, so tests can see what was asked.
   int LookupCount() const { return lookups_; }
   int ReadCount() const { return reads_; }
+  // Changes whenever a file is added or replaced, so what was found wrong with the files before
+  // can be forgotten. Packaged files on disk never change while the game runs.
+  int Revision() const { return revision_; }
 
  protected:
   virtual const AssetIndex& Index() = 0;
   virtual std::optional<std::vector<uint8_t>> ReadFile(std::string_view file) = 0;
+  void Changed() { ++revision_; }
 
  private:
+  std::atomic<int> revision_ = 0;
   std::atomic<int> lookups_ = 0;
   std::atomic<int> reads_ = 0;
 };

@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/app/log.h"
@@ -96,9 +97,16 @@ class Reader {
   std::thread thread_;
 };
 
+using AssetKey = std::pair<std::type_index, std::string>;
+
 struct State {
   std::shared_ptr<AssetSource> source;
-  std::map<std::pair<std::type_index, std::string>, std::weak_ptr<Asset>, std::less<>> cache;
+  std::map<AssetKey, std::weak_ptr<Asset>, std::less<>> cache;
+  // Files that were found but could not be read or decoded, with the reason. A broken file stays
+  // broken for the run: reading and decoding it again on every request would only repeat the error.
+  std::map<AssetKey, std::string, std::less<>> failures;
+  int failuresRevision = 0;  // of the source the failures were found in
+  Resources::FailureListener failureListener;
   // Declared last so it stops, and drops its jobs, before the rest goes.
   Reader reader;
 };
@@ -120,6 +128,29 @@ std::shared_ptr<Asset> Cached(const detail::AssetKindInfo& kind, std::string_vie
   if (it == cache.end()) return nullptr;
   std::shared_ptr<Asset> asset = it->second.lock();
   return asset && asset->IsAlive() ? asset : nullptr;
+}
+
+// The failures found in the files as they are now.
+std::map<AssetKey, std::string, std::less<>>& CurrentFailures() {
+  State& s = GetState();
+  if (int revision = CurrentSource()->Revision(); revision != s.failuresRevision) {
+    s.failures.clear();
+    s.failuresRevision = revision;
+  }
+  return s.failures;
+}
+
+const std::string* RememberedFailure(const detail::AssetKindInfo& kind, std::string_view path) {
+  auto& failures = CurrentFailures();
+  auto it = failures.find(AssetKey(std::type_index(kind.type), std::string(path)));
+  return it == failures.end() ? nullptr : &it->second;
+}
+
+void Fail(const detail::AssetKindInfo& kind, std::string_view path, std::string reason) {
+  State& s = GetState();
+  Log::Error(reason);
+  CurrentFailures().insert_or_assign(AssetKey(std::type_index(kind.type), std::string(path)), reason);
+  if (s.failureListener) s.failureListener(reason);
 }
 
 bool Matches(std::string_view name, std::string_view extension) {
@@ -157,15 +188,25 @@ bool CheckPath(std::string_view path) {
 std::shared_ptr<Asset> Resources::Load(std::string_view path, const detail::AssetKindInfo& kind) {
   if (!CheckPath(path)) return nullptr;
   if (std::shared_ptr<Asset> asset = Cached(kind, path)) return asset;
+  if (RememberedFailure(kind, path)) return nullptr;
   AssetSource& source = *CurrentSource();
   std::vector<std::string> names = FindFiles(source, path, kind);
   if (names.empty()) return nullptr;
   std::vector<AssetFile> files;
   if (std::optional<std::string> unreadable = ReadAll(source, names, files)) {
-    Log::Error("cannot read asset file {}", *unreadable);
+    Fail(kind, path, fmt::format("cannot read asset file {}", *unreadable));
     return nullptr;
   }
   return Finish(path, kind, files, source);
+}
+
+std::optional<std::string> Resources::Failure(std::string_view path, const detail::AssetKindInfo& kind) {
+  const std::string* reason = RememberedFailure(kind, path);
+  return reason ? std::optional(*reason) : std::nullopt;
+}
+
+Resources::FailureListener Resources::SetFailureListener(FailureListener listener) {
+  return std::exchange(GetState().failureListener, std::move(listener));
 }
 
 std::shared_ptr<Asset> Resources::Finish(std::string_view path, const detail::AssetKindInfo& kind,
@@ -176,7 +217,14 @@ std::shared_ptr<Asset> Resources::Finish(std::string_view path, const detail::As
   std::string error;
   std::shared_ptr<Asset> asset = kind.decode(files, error);
   if (!asset) {
-    Log::Error("cannot load {}: {}", failing, error);
+    // Most decoders name the file themselves.
+    std::string reason = error.starts_with(failing + ": ") ? "cannot load " + error
+                                                           : fmt::format("cannot load {}: {}", failing, error);
+    // A load under way when the source changed failed in the old source, not in the new one.
+    if (&source == CurrentSource().get())
+      Fail(kind, path, std::move(reason));
+    else
+      Log::Error(reason);
     return nullptr;
   }
   asset->path_ = path;
@@ -190,6 +238,7 @@ void Resources::LoadAsync(std::string_view path, const detail::AssetKindInfo& ki
                           std::function<void(std::shared_ptr<Asset>)> done) {
   if (!CheckPath(path)) return done(nullptr);
   if (std::shared_ptr<Asset> asset = Cached(kind, path)) return done(std::move(asset));
+  if (RememberedFailure(kind, path)) return done(nullptr);
   auto job = std::make_shared<Job>();
   job->source = CurrentSource();
   job->names = FindFiles(*job->source, path, kind);
@@ -203,8 +252,14 @@ void Resources::LoadAsync(std::string_view path, const detail::AssetKindInfo& ki
 void Resources::PollAsync() {
   for (const std::shared_ptr<Job>& job : GetState().reader.TakeAll()) {
     std::shared_ptr<Asset> asset = Cached(*job->kind, job->path);
-    if (!asset && job->unreadable) {
-      Log::Error("cannot read asset file {}", *job->unreadable);
+    if (!asset && RememberedFailure(*job->kind, job->path)) {
+      // Two requests for one broken file: the first one found out why.
+    } else if (!asset && job->unreadable) {
+      std::string reason = fmt::format("cannot read asset file {}", *job->unreadable);
+      if (job->source == CurrentSource())
+        Fail(*job->kind, job->path, std::move(reason));
+      else
+        Log::Error(reason);
     } else if (!asset) {
       asset = Finish(job->path, *job->kind, job->files, *job->source);
     }
@@ -218,6 +273,8 @@ void Resources::SetSource(std::shared_ptr<AssetSource> source) {
   State& s = GetState();
   s.source = std::move(source);
   s.cache.clear();
+  s.failures.clear();
+  s.failuresRevision = s.source ? s.source->Revision() : 0;
 }
 
 AssetSource& Resources::Source() { return *CurrentSource(); }

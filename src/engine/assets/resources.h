@@ -5,7 +5,9 @@
 //
 // - Missing: an empty pointer and no log; the caller decides what a missing asset means.
 // - Undecodable (a broken PNG, a JSON syntax error, a WAV of another format): an empty pointer and an
-//   error log line naming the file and the reason.
+//   error log line naming the file and the reason. The failure is remembered until SetSource: later
+//   loads of the path as that kind answer empty at once, without reading the file again, and
+//   Failure<T> tells why. The failure listener hears of each failure once.
 // - A path that leaves the asset folder ("../x", "/etc/x", a NUL byte) is refused with an error log.
 // - While an asset is alive (someone holds it and it was not unloaded), loading the same path as the
 //   same kind returns the same object: Resources keeps weak references, so nothing decodes twice and
@@ -32,6 +34,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -103,6 +106,17 @@ class Resources {
     return result;
   }
 
+  // Why the asset at `path` could not be loaded as T, naming the file; empty when it loaded, was
+  // never asked for, or is missing.
+  template <AssetKind T>
+  static std::optional<std::string> Failure(std::string_view path) {
+    return Failure(path, detail::KindInfo<T>());
+  }
+
+  // Hears of every asset that fails to load, once, with the reason; returns the previous listener.
+  using FailureListener = std::function<void(const std::string& reason)>;
+  static FailureListener SetFailureListener(FailureListener listener);
+
   // Marks the asset destroyed for everyone who holds it; the next Load decodes it afresh.
   static void UnloadAsset(Asset& asset);
 
@@ -122,6 +136,7 @@ class Resources {
 
  private:
   static std::shared_ptr<Asset> Load(std::string_view path, const detail::AssetKindInfo& kind);
+  static std::optional<std::string> Failure(std::string_view path, const detail::AssetKindInfo& kind);
   static void LoadAsync(std::string_view path, const detail::AssetKindInfo& kind,
                         std::function<void(std::shared_ptr<Asset>)> done);
   // Decodes the files read from `source` and caches the asset while `source` is still current.

@@ -49,10 +49,14 @@ class PlayerPrefs {
 
   // Replaces the store (nullptr installs an empty MemoryStore).
   static void Install(std::unique_ptr<KeyValueStore> store);
-  // Installs the SQLite store at `path`. When it cannot be opened the error is logged and an
-  // empty MemoryStore takes its place, so the game still runs (its progress is not kept); returns
-  // whether the file is in use.
+  // Installs the SQLite store at `path`. When it cannot be opened (damaged, a folder, in a folder
+  // that cannot be written, held by another program, no room on the disk) the error is logged, the
+  // file is left as it is and an empty MemoryStore takes its place, so the game still runs but its
+  // progress is not kept; returns whether the file is in use.
   static bool OpenFile(const std::filesystem::path& path);
+  // Why the player's progress is not being kept: what the last OpenFile could not do, naming the
+  // file. Empty while the file is in use, and once Install puts a store in on purpose.
+  static const std::string& NotSavingReason();
 };
 
 }  // namespace engine

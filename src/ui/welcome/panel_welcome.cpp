@@ -140,7 +140,11 @@ engine::Task<> Panel_Welcome::StartGame() {
 engine::Task<> Panel_Welcome::OpenGameUnderCover() {
   GameRecords::Instance().StartingBy(StartPath::MenuCover);
   GlobalDataManager::Instance().GameStartEvent();
-  UIManager::Instance().ShowWindow<Panel_MainGame>();
+  if (!UIManager::Instance().ShowWindow<Panel_MainGame>()) {
+    // The reason is on screen already; the player stays on the menu rather than on an empty one.
+    LoadingHelper::Hide();
+    co_return;
+  }
   co_await Wait::Seconds(kOneMillisecond);
   UIManager::Instance().HideWindow<Panel_Welcome>(Animate::Yes);
   co_await Wait::Seconds(kCoverSeconds);
