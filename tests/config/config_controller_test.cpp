@@ -80,7 +80,8 @@ TEST_F(ConfigControllerTest, ShippedAssetsLoadWithTheirAuthoredValues) {
 
 TEST_F(ConfigControllerTest, AnIdMayBeInBothSkinSetListsButNotTwiceInOne) {
   nlohmann::json& sets = files_["Config/WatermelonAltasConfig"];
-  sets["watermelonAltas"] = {sets["uiSkinAltas"][0]};
+  // Spelled out: one json in braces is a copy with some compilers, an array with others.
+  sets["watermelonAltas"] = nlohmann::json::array({sets["uiSkinAltas"][0]});
   EXPECT_EQ(Load(), std::nullopt);
   const WatermelonAltasConfig* loaded = ConfigController::Instance().GetWatermelonAltasConfig();
   ASSERT_TRUE(loaded);
