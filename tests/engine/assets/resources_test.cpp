@@ -218,6 +218,40 @@ TEST_F(ResourcesTest, AsyncLoadOfABrokenFileCompletesEmptyWithAnError) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Sounds/bad.wav"));
 }
 
+// A broken file stays broken for the run: asking again, at once or later, does not read or decode it
+// again, and the reason stays at hand for whoever must tell the player.
+TEST_F(ResourcesTest, ABrokenFileIsReadOnceAndItsFailureRemembered) {
+  Add("Sounds/bad.wav", "RIFF....WAVEjunk");
+  Add("Sounds/bad.txt", "a note beside it");
+  std::vector<std::string> heard;
+  Resources::FailureListener previous =
+      Resources::SetFailureListener([&](const std::string& reason) { heard.push_back(reason); });
+  LogCapture log;
+  EXPECT_FALSE(Resources::Load<AudioClip>("Sounds/bad"));
+  const int reads = source_->ReadCount();
+  EXPECT_FALSE(Resources::Load<AudioClip>("Sounds/bad"));
+  Pending<std::shared_ptr<AudioClip>> again = Resources::LoadAsync<AudioClip>("Sounds/bad");
+  ASSERT_TRUE(again.IsDone()) << "nothing to read";
+  EXPECT_FALSE(*again.Result());
+  EXPECT_EQ(source_->ReadCount(), reads);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_NE(heard[0].find("Sounds/bad.wav"), std::string::npos) << heard[0];
+  EXPECT_EQ(Resources::Failure<AudioClip>("Sounds/bad"), heard[0]);
+
+  // Only that kind of that path failed; a missing asset is no failure.
+  EXPECT_TRUE(Resources::Load<TextAsset>("Sounds/bad"));
+  EXPECT_EQ(Resources::Failure<TextAsset>("Sounds/bad"), std::nullopt);
+  EXPECT_FALSE(Resources::Load<AudioClip>("Sounds/none"));
+  EXPECT_EQ(Resources::Failure<AudioClip>("Sounds/none"), std::nullopt);
+
+  // Files that change are looked at afresh.
+  Add("Sounds/bad.wav", MakeWav({.frames = 10}));
+  EXPECT_TRUE(Resources::Load<AudioClip>("Sounds/bad"));
+  EXPECT_EQ(Resources::Failure<AudioClip>("Sounds/bad"), std::nullopt);
+  Resources::SetFailureListener(std::move(previous));
+}
+
 TEST_F(ResourcesTest, TheAssetFolderComesFromTheEnvironment) {
   TempDir dir;
   dir.Write("Config/where.txt", "from PLUMORA_ASSETS");
