@@ -26,6 +26,7 @@
 #include "save/player_save_player_data_manager.h"
 #include "support/temp_dir.h"
 #include "ui/popups/localized.h"
+#include "ui/popups/panel_messagebox.h"
 #include "ui/welcome/panel_welcome.h"
 
 extern char** environ;
@@ -324,6 +325,10 @@ TEST(SavedBoardTest, ABoardThePieceTemplateCannotRebuildIsKeptAndThePlayerTold) 
     EXPECT_TRUE(game->Creater()->GetActiveChildren().empty());
     EXPECT_EQ(harness->ReadText("lb_notice"),
               LocalizedOrKey("The saved game could not be rebuilt; it is kept."));
+    // The message box names the broken file; once it is closed the player plays on.
+    ASSERT_TRUE(UIManager::Instance().IsWindowShown<Panel_Messagebox>());
+    EXPECT_NE(harness->ReadText("txt_Detial").find("UIPrefabs/Common/Watermelon.json"), std::string::npos);
+    UIManager::Instance().HideWindow<Panel_Messagebox>(Animate::No);
     // Neither going to the background nor Restart puts the empty box in the board's place.
     harness->Engine().SendApplicationPause(true);
     harness->Engine().SendApplicationPause(false);
