@@ -50,7 +50,7 @@ class PlayerPrefs {
   // Replaces the store (nullptr installs an empty MemoryStore).
   static void Install(std::unique_ptr<KeyValueStore> store);
   // Installs the SQLite store at `path`. When it cannot be opened (damaged, a folder, in a folder
-  // that cannot be written, held by another program, no room on the disk) the error is logged, the
+  // that cannot be written, held by another program, no room to create it) the error is logged, the
   // file is left as it is and an empty MemoryStore takes its place, so the game still runs but its
   // progress is not kept; returns whether the file is in use.
   static bool OpenFile(const std::filesystem::path& path);
