@@ -16,6 +16,7 @@
 #include "engine/app/log.h"
 #include "engine/json/json_record.h"
 #include "game/panel_main_game.h"
+#include "game/watermelon_creater.h"
 #include "save/player_save_level_manager.h"
 #include "save/saved_board_check.h"
 #include "support/harness.h"
