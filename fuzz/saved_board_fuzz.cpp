@@ -13,29 +13,18 @@
 #include <string_view>
 
 #include "app/auto_player.h"
-#include "engine/app/log.h"
+#include "booted_game.h"
 #include "engine/json/json_record.h"
 #include "game/panel_main_game.h"
 #include "game/watermelon_creater.h"
 #include "save/player_save_level_manager.h"
 #include "save/saved_board_check.h"
-#include "support/harness.h"
 #include "ui/ui.h"
 
 namespace {
 
 using plumora::Panel_MainGame;
 using plumora::UIManager;
-
-plumora::testing::GameHarness& Game() {
-  static auto* game = [] {
-    engine::Log::SetEnabled(false);
-    auto* booted = new plumora::testing::GameHarness();
-    booted->RunSeconds(2);  // start-up done: the menu is up
-    return booted;
-  }();
-  return *game;
-}
 
 [[noreturn]] void Unplayable(const char* why) {
   std::fprintf(stderr, "a board the check accepts is not playable: %s\n", why);
@@ -45,7 +34,7 @@ plumora::testing::GameHarness& Game() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  plumora::testing::GameHarness& game = Game();
+  plumora::testing::GameHarness& game = plumora::fuzzing::BootedGame();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   engine::JsonReadResult<plumora::PlayerSave_LevelData> read = engine::FromJson<plumora::PlayerSave_LevelData>(text);
   if (!read.value || read.value->fruitDatas.empty()) return 0;

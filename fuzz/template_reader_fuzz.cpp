@@ -9,28 +9,14 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "engine/app/log.h"
+#include "booted_game.h"
 #include "engine/assets/asset.h"
 #include "engine/scene/template.h"
-#include "support/harness.h"
-
-namespace {
-
-plumora::testing::GameHarness& Game() {
-  static auto* game = [] {
-    engine::Log::SetEnabled(false);
-    auto* booted = new plumora::testing::GameHarness();
-    booted->RunSeconds(2);  // start-up done: the menu is up
-    return booted;
-  }();
-  return *game;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  plumora::testing::GameHarness& game = Game();
+  plumora::testing::GameHarness& game = plumora::fuzzing::BootedGame();
   engine::AssetFile file{"Fuzz/Template.json", std::vector<uint8_t>(data, data + size)};
   std::string error;
   std::shared_ptr<engine::Template> read = engine::Template::Decode(file, error);

@@ -1,8 +1,9 @@
 #pragma once
 // Tells the player what went wrong with the game's own files: a shipped file that cannot be loaded,
 // a window that cannot open, progress that cannot be saved. Every failure is logged as an error at
-// once (a notice is logged by whoever found the problem). Once the main menu is up it is shown in the message box at the next frame; problems found
-// before wait for the menu, and a start-up that cannot reach it shows them on the cover instead.
+// once (a notice is logged by whoever found the problem). Once the main menu is up, problems are
+// shown in the message box at the next frame; problems found before wait for the menu, and a
+// start-up that cannot reach it shows them on the cover instead.
 //
 // Failures (broken shipped files, windows that cannot open, a start-up that stopped) are kept for
 // the whole run, so a headless run can end with a failing status that names them. Notices (the
