@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
-#include <thread>
 #include <utility>
 
 #include "engine/app/application.h"
@@ -99,16 +98,6 @@ bool Engine::Start(std::string& error) {
   lastFrameTicks_ = SDL_GetPerformanceCounter();
   running_ = true;
   return true;
-}
-
-void Engine::Run() {
-  const std::optional<int>& frames = setup_.options.frames;
-  while (running_ && !Application::QuitRequested() && (!frames || framesRun_ < *frames)) {
-    uint64_t start = SDL_GetPerformanceCounter();
-    RunFrame();
-    if (!setup_.options.headless && !SleepWhileStill()) Pace(start);
-  }
-  if (running_) BroadcastQuit();
 }
 
 void Engine::BroadcastQuit() {
@@ -348,14 +337,6 @@ bool Engine::SleepWhileStill() {
   SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(seconds * 1000)));
   sleptSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - before) / SDL_GetPerformanceFrequency();
   return true;
-}
-
-void Engine::Pace(uint64_t frameStartTicks) {
-  int fps = Application::targetFrameRate();
-  if (fps <= 0) return;
-  double budget = 1.0 / fps;
-  double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStartTicks) / SDL_GetPerformanceFrequency();
-  if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
 }
 
 void Engine::Shutdown() {

@@ -43,6 +43,7 @@ class Engine {
   // Opens the window (or not), the renderer and the player data. False with `error` on failure.
   bool Start(std::string& error);
   // Runs frames until the window closes, the game quits or the requested frame count is reached.
+  // In the browser the frames are the page's animation frames, and the call does not return.
   void Run();
   // One whole frame.
   void RunFrame();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace engine {
@@ -19,6 +20,46 @@ uint32_t U32(const uint8_t* p) {
 }
 bool IsTag(const uint8_t* p, std::string_view tag) { return std::string_view(reinterpret_cast<const char*>(p), 4) == tag; }
 
+uint64_t U64(const uint8_t* p) { return U32(p) | static_cast<uint64_t>(U32(p + 4)) << 32; }
+
+// An Ogg page starts with "OggS", version 0, a header type, the granule position, the stream's
+// serial, the page number, a checksum and the segment count; the segment sizes follow.
+constexpr size_t kOggPageHeader = 27;
+
+bool IsOggPage(const std::vector<uint8_t>& b, size_t at) {
+  return at + kOggPageHeader <= b.size() && IsTag(&b[at], "OggS") && b[at + 4] == 0;
+}
+
+// Vorbis: the first page holds the identification header; the last page's granule position is the
+// number of sample frames in the stream.
+std::shared_ptr<AudioClip> DecodeOgg(AssetFile& file, std::string& error, auto make) {
+  const std::vector<uint8_t>& b = file.bytes;
+  size_t segments = b[26];
+  size_t packet = kOggPageHeader + segments;
+  constexpr std::string_view kVorbisId = "\x01vorbis";
+  if (packet + 7 + 4 + 1 + 4 > b.size() ||
+      std::string_view(reinterpret_cast<const char*>(&b[packet]), kVorbisId.size()) != kVorbisId) {
+    error = "the Ogg file holds no Vorbis stream (no identification header on its first page)";
+    return nullptr;
+  }
+  uint32_t serial = U32(&b[14]);
+  int channels = b[packet + 11];
+  uint32_t frequency = U32(&b[packet + 12]);
+  if (channels < 1 || channels > kMaxChannels || frequency < 1 || frequency > kMaxFrequency) {
+    error = fmt::format("the Vorbis header is inconsistent: {} channels, {} Hz", channels, frequency);
+    return nullptr;
+  }
+  for (size_t at = b.size() - kOggPageHeader + 1; at-- > 0;) {
+    if (!IsOggPage(b, at) || U32(&b[at + 14]) != serial) continue;
+    if ((b[at + 5] & 0x04) == 0) break;  // the last page found is not the stream's end
+    uint64_t granule = U64(&b[at + 6]);
+    if (granule > static_cast<uint64_t>(INT64_MAX)) break;
+    return make(channels, static_cast<int>(frequency), static_cast<int64_t>(granule));
+  }
+  error = "the Ogg file is cut short: its stream has no last page";
+  return nullptr;
+}
+
 struct Format {
   uint16_t tag = 0, channels = 0, blockAlign = 0, bits = 0;
   uint32_t frequency = 0;
@@ -27,14 +68,23 @@ struct Format {
 }  // namespace
 
 std::span<const std::string_view> AudioClip::Extensions() {
-  static constexpr std::array<std::string_view, 1> kExtensions{".wav"};
+  static constexpr std::array<std::string_view, 2> kExtensions{".wav", ".ogg"};
   return kExtensions;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Decode(AssetFile file, std::string& error) {
   const std::vector<uint8_t>& b = file.bytes;
+  auto make = [&file](int channels, int frequency, int64_t samples) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->bytes_ = std::move(file.bytes);
+    clip->channels_ = channels;
+    clip->frequency_ = frequency;
+    clip->samples_ = samples;
+    return clip;
+  };
+  if (IsOggPage(b, 0)) return DecodeOgg(file, error, make);
   if (b.size() < 12 || !IsTag(&b[0], "RIFF") || !IsTag(&b[8], "WAVE")) {
-    error = "not a WAV file (no RIFF/WAVE header)";
+    error = "not a WAV file (no RIFF/WAVE header) and not an Ogg file";
     return nullptr;
   }
   std::optional<Format> format;
@@ -80,12 +130,7 @@ std::shared_ptr<AudioClip> AudioClip::Decode(AssetFile file, std::string& error)
                         format->blockAlign);
     return nullptr;
   }
-  auto clip = std::make_shared<AudioClip>();
-  clip->bytes_ = std::move(file.bytes);
-  clip->channels_ = format->channels;
-  clip->frequency_ = static_cast<int>(format->frequency);
-  clip->samples_ = *dataBytes / format->blockAlign;
-  return clip;
+  return make(format->channels, static_cast<int>(format->frequency), *dataBytes / format->blockAlign);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-// A sound as shipped: the bytes of a 16-bit PCM WAV file, with its shape read from the header so the
-// silent audio backend can still tell how long a clip plays. Our sounds are made by our own
+// A sound as shipped: the bytes of a 16-bit PCM WAV file, or of an Ogg Vorbis file (the browser
+// build's music, which would be most of its download as WAV), with its shape read from the headers
+// so the silent audio backend can still tell how long a clip plays. Our sounds are made by our own
 // generator, so any other format is a packaging mistake and fails the load with the reason.
 #include <cstdint>
 #include <memory>
@@ -15,7 +16,7 @@ namespace engine {
 
 class AudioClip : public Asset {
  public:
-  // The whole WAV file, header included, as the mixer wants it.
+  // The whole file, headers included, as the mixer wants it.
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
   // Seconds of sound.
   float Length() const { return frequency_ > 0 ? static_cast<float>(samples_) / frequency_ : 0; }

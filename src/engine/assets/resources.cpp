@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/app/log.h"
+#include "engine/platform/worker_threads.h"
 
 namespace engine {
 namespace {
@@ -53,6 +54,14 @@ class Reader {
   }
 
   void Submit(std::shared_ptr<Job> job) {
+    if (WorkerThreads() == 0) {
+      // No thread to hand it to: read now, and the next poll finds it finished, as before.
+      job->unreadable = ReadAll(*job->source, job->names, job->files);
+      std::lock_guard lock(mutex_);
+      finished_.push_back(std::move(job));
+      ++outstanding_;
+      return;
+    }
     {
       std::lock_guard lock(mutex_);
       if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });

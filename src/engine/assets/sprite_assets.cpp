@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/basic_assets.h"
+#include "engine/platform/worker_threads.h"
 
 namespace engine {
 namespace {
@@ -80,8 +81,7 @@ bool ApplySettings(const AssetFile& file, std::map<std::string, std::shared_ptr<
 // inflating them one after the other is most of the time a menu takes to appear.
 void DecodeEach(size_t count, const std::function<void(size_t)>& decode) {
   constexpr size_t kMaxThreads = 8;
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const size_t threads = std::min({count, kMaxThreads, cores});
+  const size_t threads = std::min({count, kMaxThreads, std::max<size_t>(1, WorkerThreads())});
   std::atomic<size_t> next = 0;
   auto work = [&] {
     for (size_t i = next++; i < count; i = next++) decode(i);

@@ -173,7 +173,10 @@ std::optional<UtcTime> ParseJsonDate(std::string_view text) {
   if (!mm || !dd || !yyyy || !hh || !mi || !ss) return std::nullopt;
   const year_month_day date{year{*yyyy}, month{static_cast<unsigned>(*mm)}, day{static_cast<unsigned>(*dd)}};
   if (*yyyy < 1 || !date.ok() || *hh > 23 || *mi > 59 || *ss > 59) return std::nullopt;
-  return sys_days(date) + hours{*hh} + minutes{*mi} + seconds{*ss};
+  // Counted in seconds from the day on: minutes since 1970 pass 2^31 before the year 6000, which a
+  // 32-bit long (wasm32, older phones) cannot hold.
+  const UtcTime midnight{sys_days(date)};
+  return midnight + hours{*hh} + minutes{*mi} + seconds{*ss};
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
-// Hands a URL to the desktop (xdg-open), the way the phone would open the store page, the
-// leaderboard site or a mail to us. Only http, https, mailto and market URLs are passed on; the
-// URL travels as one argument of an argument vector, never through a shell, so whatever it holds
-// reaches the program verbatim.
+// Hands a URL to the platform (xdg-open on a desktop, a new tab in the browser), the way the phone
+// would open the store page, the leaderboard site or a mail to us. Only http, https, mailto and
+// market URLs are passed on; on a desktop the URL travels as one argument of an argument vector,
+// never through a shell, so whatever it holds reaches the program verbatim.
 #include <string>
 #include <string_view>
 #include <vector>

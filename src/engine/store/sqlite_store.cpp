@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/app/log.h"
+#include "engine/platform/persistent_storage.h"
 
 namespace engine {
 namespace {
@@ -289,6 +290,7 @@ bool SqliteStore::Flush(int lockWaitMs) {
     unreadable_.erase(from);
     unreadable_.insert(std::move(to));
   }
+  PlayerDataChanged();
   if (writeFailing_) Log::Info("Player data: the changes that waited are saved to {}", path_.string());
   writeFailing_ = false;
   pending_.clear();

@@ -1,4 +1,4 @@
-// What each kind of asset makes of its files: clip lengths from WAV headers, atlas settings,
+// What each kind of asset makes of its files: clip lengths from WAV and Ogg headers, atlas settings,
 // materials, text.
 #include <gtest/gtest.h>
 
@@ -52,6 +52,63 @@ TEST(AudioClipTest, DataThatIsNotWholeFramesIsRejected) {
   std::string error;
   EXPECT_FALSE(AudioClip::Decode(File("Sounds/x.wav", wav), error));
   EXPECT_NE(error.find("whole number"), std::string::npos) << error;
+}
+
+// An Ogg Vorbis stream as an encoder lays it out: a first page with the identification header, a
+// page of other packets, and a last page flagged as the stream's end whose granule position counts
+// the sample frames. Only what the reader looks at is filled in.
+std::vector<uint8_t> MakeOgg(int channels, uint32_t frequency, uint64_t frames, bool ended, std::string_view codec = "vorbis") {
+  std::vector<uint8_t> out;
+  auto page = [&out](uint8_t type, uint64_t granule, uint32_t sequence, const std::vector<uint8_t>& body) {
+    const char header[] = "OggS";
+    out.insert(out.end(), header, header + 4);
+    out.push_back(0);
+    out.push_back(type);
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(granule >> (8 * i)));
+    for (uint32_t v : {0x5eed5eedu, sequence, 0u})
+      for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    out.push_back(1);
+    out.push_back(static_cast<uint8_t>(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+  };
+  std::vector<uint8_t> id{1};
+  id.insert(id.end(), codec.begin(), codec.end());
+  id.insert(id.end(), {0, 0, 0, 0, static_cast<uint8_t>(channels)});
+  for (int i = 0; i < 4; ++i) id.push_back(static_cast<uint8_t>(frequency >> (8 * i)));
+  id.resize(30, 0);
+  page(0x02, 0, 0, id);
+  page(0x00, frames / 2, 1, std::vector<uint8_t>(40, 0x55));
+  page(ended ? 0x04 : 0x00, frames, 2, std::vector<uint8_t>(40, 0xaa));
+  return out;
+}
+
+TEST(AudioClipTest, OggShapeAndLengthComeFromItsFirstAndLastPages) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    float seconds;
+    const char* error;  // words of the refusal, for a file that must not load
+  };
+  const Case cases[] = {
+      {"stereo music", MakeOgg(2, 44100, 44100 * 34 + 22050, true), 34.5f, nullptr},
+      {"mono", MakeOgg(1, 22050, 11025, true), 0.5f, nullptr},
+      {"without its last page", MakeOgg(2, 44100, 44100, false), -1, "cut short"},
+      {"of another codec", MakeOgg(1, 48000, 48000, true, "opusss"), -1, "no Vorbis"},
+      {"with no channels", MakeOgg(0, 44100, 44100, true), -1, "inconsistent"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    auto clip = AudioClip::Decode(File("Sounds/x.ogg", c.bytes), error);
+    if (c.error) {
+      EXPECT_FALSE(clip);
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+      continue;
+    }
+    ASSERT_TRUE(clip) << error;
+    EXPECT_FLOAT_EQ(clip->Length(), c.seconds);
+    EXPECT_EQ(clip->Bytes(), c.bytes);  // the mixer decodes the file itself
+  }
 }
 
 class SpriteAtlasTest : public testing::Test {

@@ -1,7 +1,6 @@
 #pragma once
-// The fonts text is drawn with, found through fontconfig (so a face index inside a collection comes
-// from the font's own metadata, not from a guess), and the SDL_ttf fonts opened from them, kept per
-// face and pixel size.
+// The fonts text is drawn with, found by the platform's font lookup (font_files.h), and the SDL_ttf
+// fonts opened from them, kept per face and pixel size.
 #include <list>
 #include <map>
 #include <optional>
@@ -44,8 +43,7 @@ class FontLibrary {
   bool CheckFaces(std::string* error);
 
  private:
-  // The face fontconfig finds for a family, only if it really is that family (fontconfig always
-  // answers with something).
+  // The face the platform finds for a family, only if it really is that family.
   const FontFace* Find(const std::string& family, const char* lang, FontWeight weight);
 
   std::map<std::tuple<std::string, FontWeight>, std::optional<FontFace>> found_;
