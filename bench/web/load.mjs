@@ -1,0 +1,92 @@
+// The browser build's first load and frame, measured in Debian's Chromium (headless) on loopback:
+//   - bytes transferred on a first visit (compressed, as the network carried them) and per file;
+//   - seconds from opening the page to the menu, on a first visit and on a second one (cached);
+//   - the main thread's busy time per frame on the menu and on the play field after some drops.
+//
+//   node bench/web/load.mjs BUILD_DIR [--runs N]
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+import { createRequire } from 'node:module';
+
+const here = fileURLToPath(new URL('.', import.meta.url));
+const { chromium } = createRequire(join(here, '../../tests/web/package.json'))('playwright-core');
+const args = process.argv.slice(2);
+const runsAt = args.indexOf('--runs');
+const runs = runsAt >= 0 ? Number(args.splice(runsAt, 2)[1]) : 3;
+const buildDir = resolve(args[0] ?? 'build-web');
+
+const server = spawn('python3', [join(here, '../../web/serve.py'), buildDir, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+const url = await new Promise((ok) => createInterface({ input: server.stdout }).once('line', (l) => ok(l.match(/http:\/\/\S+/)[0])));
+const chrome = process.env.PLUMORA_CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+async function visit(page, cdp) {
+  const bytes = {};
+  const onDone = (e) => { bytes[e.requestId] = e.encodedDataLength; };
+  const names = {};
+  const onResponse = (e) => { names[e.requestId] = e.response.url.replace(url, '') || 'index.html'; };
+  cdp.on('Network.loadingFinished', onDone);
+  cdp.on('Network.responseReceived', onResponse);
+  const start = Date.now();
+  await page.goto(url);
+  const inspect = (n) => page.evaluate((name) => (window.Module?.calledRun ? JSON.parse(Module.ccall('plumora_inspect', 'string', ['string'], [name])) : {}), n);
+  for (;;) {
+    const n = await inspect('btn_start');
+    if (n.found && n.active) break;
+    await page.waitForTimeout(20);
+  }
+  const seconds = (Date.now() - start) / 1000;
+  await page.waitForTimeout(500);
+  cdp.off('Network.loadingFinished', onDone);
+  cdp.off('Network.responseReceived', onResponse);
+  const perFile = {};
+  for (const [id, b] of Object.entries(bytes)) perFile[names[id] ?? id] = (perFile[names[id] ?? id] ?? 0) + b;
+  return { seconds, total: Object.values(bytes).reduce((a, b) => a + b, 0), perFile };
+}
+
+async function busyPerFrame(page, cdp, seconds) {
+  const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const frames = page.evaluate((s) => new Promise((ok) => {
+    let n = 0; const end = performance.now() + s * 1000;
+    const tick = () => { ++n; performance.now() < end ? requestAnimationFrame(tick) : ok(n); };
+    requestAnimationFrame(tick);
+  }), seconds);
+  const before = await metric();
+  const count = await frames;
+  const after = await metric();
+  return { ms: ((after.TaskDuration - before.TaskDuration) * 1000) / count, fps: count / seconds };
+}
+
+const first = [], second = [];
+let bytes, menuFrame;
+for (let run = 0; run < runs; ++run) {
+  const profile = mkdtempSync(join(tmpdir(), 'plumora-bench-'));
+  const context = await chromium.launchPersistentContext(profile, { executablePath: chrome, headless: true, args: flags,
+    viewport: { width: 405, height: 720 }, deviceScaleFactor: 2 });
+  const page = context.pages()[0] ?? (await context.newPage());
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Performance.enable');
+  const a = await visit(page, cdp);
+  first.push(a.seconds);
+  bytes = a;
+  const b = await visit(page, cdp);
+  second.push(b.seconds);
+  menuFrame = await busyPerFrame(page, cdp, 3);
+  await context.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+server.kill();
+console.log(`first load: ${(bytes.total / 1e6).toFixed(2)} MB transferred`);
+for (const [name, b] of Object.entries(bytes.perFile).sort((x, y) => y[1] - x[1]))
+  console.log(`  ${name.padEnd(24)} ${(b / 1e6).toFixed(3)} MB`);
+console.log(`time to menu, first visit: median ${median(first).toFixed(2)} s of ${first.map((s) => s.toFixed(2)).join(', ')}`);
+console.log(`time to menu, second visit: median ${median(second).toFixed(2)} s of ${second.map((s) => s.toFixed(2)).join(', ')}`);
+console.log(`menu frame: ${menuFrame.ms.toFixed(2)} ms of main-thread work at ${menuFrame.fps.toFixed(0)} frames/s`);

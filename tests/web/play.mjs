@@ -1,0 +1,197 @@
+// Plays the browser build in Debian's Chromium, headless, as a first-time player on a phone-sized
+// window would: the page boots to the menu with the name entry, the name is typed, Play is tapped,
+// fingers drag fruits into the box until two merge and the score moves, the page goes to the
+// background and is reloaded, and the menu offers Continue with the same board. The daily check-in
+// that a first run opens over the menu is left for later. No console error
+// may appear on the way. Screenshots of each step land in the output folder.
+//
+//   node tests/web/play.mjs BUILD_DIR [--out DIR] [--timing FILE]
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = fileURLToPath(new URL('.', import.meta.url));
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const at = args.indexOf(name);
+  return at >= 0 ? args.splice(at, 2)[1] : fallback;
+};
+const outDir = resolve(option('--out', 'build-web/test-shots'));
+const timingFile = option('--timing', null);
+const buildDir = resolve(args[0] ?? 'build-web');
+mkdirSync(outDir, { recursive: true });
+
+function findChromium() {
+  if (process.env.PLUMORA_CHROMIUM) return process.env.PLUMORA_CHROMIUM;
+  try {
+    return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  } catch {
+    throw new Error('no chromium on PATH; install it with scripts/web-setup or name it in PLUMORA_CHROMIUM');
+  }
+}
+
+// The game's own server, on a free port.
+function startServer() {
+  const server = spawn('python3', [join(here, '../../web/serve.py'), buildDir, '--port', '0'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  return new Promise((resolveUrl, reject) => {
+    server.on('exit', (code) => reject(new Error(`the web server stopped (${code})`)));
+    createInterface({ input: server.stdout }).once('line', (line) => {
+      const url = line.match(/http:\/\/\S+/)?.[0];
+      url ? resolveUrl({ server, url }) : reject(new Error(`unexpected server line: ${line}`));
+    });
+  });
+}
+
+const failures = [];
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+  return ok;
+}
+
+const { server, url } = await startServer();
+const userData = mkdtempSync(join(tmpdir(), 'plumora-chromium-'));
+const chromeArgs = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--autoplay-policy=user-gesture-required'];
+// Chromium refuses to run as root inside its sandbox.
+if (process.getuid?.() === 0) chromeArgs.push('--no-sandbox');
+const context = await chromium.launchPersistentContext(userData, {
+  executablePath: findChromium(),
+  headless: true,
+  args: chromeArgs,
+  viewport: { width: 405, height: 720 },
+  deviceScaleFactor: 2,
+  hasTouch: true,
+});
+const consoleErrors = [];
+const timings = {};
+
+try {
+  const page = context.pages()[0] ?? (await context.newPage());
+  // The rank service is not part of this test: its requests fail, and say so on the console.
+  page.on('console', (m) => {
+    if (m.type() === 'error' && !m.location().url.includes(':8470/')) consoleErrors.push(`${m.text()} (${m.location().url})`);
+  });
+  page.on('pageerror', (e) => consoleErrors.push(String(e)));
+  const touch = await context.newCDPSession(page);
+
+  const inspect = (name) =>
+    page.evaluate((n) => (window.Module?.calledRun ? JSON.parse(Module.ccall('plumora_inspect', 'string', ['string'], [n])) : { found: false }), name);
+  // Canvas pixels (from the top-left corner) to page coordinates.
+  const toPage = async ({ x, y }) => {
+    const box = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return { left: r.left, top: r.top, sx: r.width / c.width, sy: r.height / c.height };
+    });
+    return { x: box.left + x * box.sx, y: box.top + y * box.sy };
+  };
+  const waitFor = async (what, test, seconds = 30) => {
+    const until = Date.now() + seconds * 1000;
+    for (;;) {
+      const value = await test();
+      if (value) return value;
+      if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
+      await page.waitForTimeout(100);
+    }
+  };
+  const waitActive = (name, seconds) =>
+    waitFor(`${name} on screen`, async () => { const n = await inspect(name); return n.found && n.active && n; }, seconds);
+  const click = async (name) => {
+    const at = await toPage(await waitActive(name));
+    await page.mouse.click(at.x, at.y);
+  };
+  const finger = async (type, at) =>
+    touch.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x: at.x, y: at.y, id: 1 }] });
+  const shot = (name) => page.screenshot({ path: join(outDir, `${name}.png`) });
+
+  const opened = Date.now();
+  await page.goto(url);
+  await waitActive('input_Name', 60);
+  timings.menuSeconds = (Date.now() - opened) / 1000;
+  check(true, `the menu and the name entry are up after ${timings.menuSeconds.toFixed(2)} s`);
+  await page.waitForTimeout(800);  // the entry's opening animation
+  await shot('1-name-entry');
+
+  await page.waitForTimeout(1000);
+  await click('input_Name');
+  await page.waitForTimeout(300);
+  await page.keyboard.type('WebPlum', { delay: 30 });
+  await page.waitForTimeout(300);
+  check((await inspect('input_Name')).text === 'WebPlum', 'the typed name is in the name field');
+  await click('btn_Ensure');
+  await waitFor('the name entry to close', async () => !(await inspect('input_Name')).active);
+  // A first run also opens the daily check-in over the menu; the player leaves it for later.
+  await page.waitForTimeout(1500);
+  await shot('2-check-in');
+  await click('btn_Back');
+  await waitFor('the check-in to close', async () => !(await inspect('btn_Back')).active);
+  await page.waitForTimeout(500);
+  await shot('3-menu');
+
+  await click('btn_start');
+
+  const area = await waitActive('img_dragArea');
+  const score = await waitActive('txt_score');
+  const startScore = score.text;
+  check(startScore !== undefined, `the play field shows a score (${startScore})`);
+  await page.waitForTimeout(1000);
+
+  // Fingers drag across the box and let go; every fruit falls in the same column, so two of one
+  // kind soon meet and merge.
+  const from = await toPage({ x: area.x - 120, y: area.y });
+  const to = await toPage({ x: area.x - 20, y: area.y });
+  let merged = false;
+  for (let drop = 0; drop < 24 && !merged; ++drop) {
+    await finger('touchStart', from);
+    for (let step = 1; step <= 5; ++step)
+      await finger('touchMove', { x: from.x + ((to.x - from.x) * step) / 5, y: from.y });
+    await finger('touchEnd', to);
+    await page.waitForTimeout(1200);
+    merged = (await inspect('txt_score')).text !== startScore;
+  }
+  const boardScore = (await inspect('txt_score')).text;
+  check(merged, `two fruits merged and the score changed (${startScore} → ${boardScore})`);
+  await shot('4-board');
+
+  // The phone sends the page to the background: the game saves the board and the page keeps it.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForTimeout(1500);
+  await page.reload();
+  await waitActive('btn_Continue', 60);
+  check(true, 'after the reload the menu offers Continue');
+  // Today's gift still waits, so the check-in opens over the menu again.
+  await page.waitForTimeout(1500);
+  if ((await inspect('btn_Back')).active) await click('btn_Back');
+  await waitFor('the check-in to close', async () => !(await inspect('btn_Back')).active);
+  check(!(await inspect('input_Name')).active, 'the name is not asked again');
+  await page.waitForTimeout(800);
+  await shot('5-menu-after-reload');
+  await click('btn_Continue');
+  await waitActive('txt_score');
+  await page.waitForTimeout(1500);  // the board is rebuilt and its score set after the window opens
+  const again = await inspect('txt_score');
+  check(again.text === boardScore, `Continue brings back the board with its score (${again.text})`);
+  await shot('6-continued-board');
+} catch (e) {
+  check(false, e.message);
+} finally {
+  check(consoleErrors.length === 0, `no console error${consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''}`);
+  await context.close();
+  server.kill();
+  rmSync(userData, { recursive: true, force: true });
+}
+if (timingFile) writeFileSync(timingFile, JSON.stringify(timings) + '\n');
+console.log(failures.length ? `${failures.length} check(s) failed; screenshots in ${outDir}` : `all checks passed; screenshots in ${outDir}`);
+process.exit(failures.length ? 1 : 0);
