@@ -47,13 +47,7 @@ void RestoreSettings(const engine::Recording& recording) {
   // A name, so the name entry does not open over the game either; names do not change play.
   engine::PlayerPrefs::SetString("UserName", "Replay");
   // Today's gift taken, so the check-in does not open over the menu.
-  const engine::UtcTime now = engine::Clock::Current().Now();
-  PlayerSaveHelperData day = LoadRecord<PlayerSaveHelperData>(PlayerSaveHelper::saveName);
-  if (now >= day.refresh_Daily) day.refresh_Daily = NextGameDayStart(now);
-  SaveRecord(PlayerSaveHelper::saveName, day);
-  PlayerSave_ActivityData activity = LoadRecord<PlayerSave_ActivityData>(PlayerSave_ActivityManager::saveName);
-  activity.dailyCheckIn_IsGetToday = true;
-  SaveRecord(PlayerSave_ActivityManager::saveName, activity);
+  PlayerSave_ActivityManager::RecordTodaysGiftCollected();
 }
 
 void StartRecordedGame(const engine::Recording& recording) {

@@ -1,6 +1,7 @@
 #include "save/player_save_activity_manager.h"
 
 #include "config/tavol_config_controller.h"
+#include "engine/core/clock.h"
 #include "save/player_save_helper.h"
 #include "ui/redpoint/red_point_notify.h"
 
@@ -73,6 +74,16 @@ void PlayerSave_ActivityManager::RefreshRedPoint() {
     if (!skin.IsReadPoint || GetRedpoints().contains(skin.SkinID)) continue;
     if (std::optional<ERedPointItem> counter = ShopCounter(skin.SkinTypeShop)) RedPointNotify::AddMark(*counter, 1);
   }
+}
+
+void PlayerSave_ActivityManager::RecordTodaysGiftCollected() {
+  const engine::UtcTime now = engine::Clock::Current().Now();
+  PlayerSaveHelperData day = LoadRecord<PlayerSaveHelperData>(PlayerSaveHelper::saveName);
+  if (now >= day.refresh_Daily) day.refresh_Daily = NextGameDayStart(now);
+  SaveRecord(PlayerSaveHelper::saveName, day);
+  PlayerSave_ActivityData activity = LoadRecord<PlayerSave_ActivityData>(PlayerSave_ActivityManager::saveName);
+  activity.dailyCheckIn_IsGetToday = true;
+  SaveRecord(PlayerSave_ActivityManager::saveName, activity);
 }
 
 }  // namespace plumora

@@ -44,6 +44,11 @@ class PlayerSave_ActivityManager : public SceneSingleton<PlayerSave_ActivityMana
   bool dailyCheckIn_IsGetToday() { return Data().dailyCheckIn_IsGetToday; }
   void dailyCheckIn_IsGetToday(bool value);
 
+  // Stores, before any manager runs, that the game day of the installed clock has begun and its
+  // gift was collected; the rest of the player's records stay as they are. For runs that start a
+  // game without a player at the menu (a replay being checked, the test harness).
+  static void RecordTodaysGiftCollected();
+
   // The seen skin ids.
   const std::set<int>& GetRedpoints();
   // Marks a background or other shop skin as seen, saves and recounts the shop's markers. Fruit

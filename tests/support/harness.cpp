@@ -14,16 +14,6 @@
 
 namespace plumora::testing {
 
-void RecordTodaysGiftCollected() {
-  const engine::UtcTime now = engine::Clock::Current().Now();
-  PlayerSaveHelperData day = LoadRecord<PlayerSaveHelperData>(PlayerSaveHelper::saveName);
-  if (now >= day.refresh_Daily) day.refresh_Daily = NextGameDayStart(now);
-  SaveRecord(PlayerSaveHelper::saveName, day);
-  PlayerSave_ActivityData activity = LoadRecord<PlayerSave_ActivityData>(PlayerSave_ActivityManager::saveName);
-  activity.dailyCheckIn_IsGetToday = true;
-  SaveRecord(PlayerSave_ActivityManager::saveName, activity);
-}
-
 namespace {
 constexpr const char* kRankUrlVariable = "PLUMORA_RANK_URL";
 }  // namespace
@@ -43,7 +33,7 @@ GameHarness::GameHarness(HarnessOptions options) : clock_(std::make_shared<engin
   engine_ = std::make_unique<engine::Engine>(setup);
   std::string error;
   bool started = engine_->Start(error);
-  if (started && options.bootGame && options.todaysGiftCollected) RecordTodaysGiftCollected();
+  if (started && options.bootGame && options.todaysGiftCollected) PlayerSave_ActivityManager::RecordTodaysGiftCollected();
   started = started && (!options.bootGame || BootGame(*engine_, error));
   if (!started) throw std::runtime_error("the harness could not boot the game: " + error);
 }

@@ -34,10 +34,6 @@ struct HarnessOptions {
 
 class RefusingEndpoint;
 
-// Stores that the game day of the installed clock has begun and its check-in gift was collected;
-// the rest of the player's records stay as they are.
-void RecordTodaysGiftCollected();
-
 class GameHarness {
  public:
   explicit GameHarness(HarnessOptions options = {});

@@ -20,6 +20,7 @@
 #include "rewards/panel_daily_check_in.h"
 #include "rewards/panel_gold_shop.h"
 #include "save/global_data_manager.h"
+#include "save/player_save_activity_manager.h"
 #include "save/player_save_level_manager.h"
 #include "save/player_save_player_data_manager.h"
 #include "services/rating/panel_rating.h"
@@ -65,7 +66,7 @@ class PanelWelcomeTest : public ::testing::Test {
     game_.reset();
     game_ = std::make_unique<testing::GameHarness>();
     engine::PlayerPrefs::Install(std::make_unique<SharedStore>(store_));
-    testing::RecordTodaysGiftCollected();
+    PlayerSave_ActivityManager::RecordTodaysGiftCollected();
   }
   // Runs start-up to its end and lets the menu settle.
   void StartUp() {

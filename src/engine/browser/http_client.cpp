@@ -10,11 +10,6 @@ namespace {
 // More than any reply of ours; a bigger one is refused rather than handed on.
 constexpr size_t kMaxReplyBytes = 4 * 1024 * 1024;
 
-HttpClient*& Installed() {
-  static HttpClient* installed = nullptr;
-  return installed;
-}
-
 }  // namespace
 
 // The page's own HTTP stack does the work (the browser checks TLS against its own certificates, so
@@ -106,14 +101,5 @@ void HttpClient::Poll() {
 void HttpClient::Wait(std::chrono::milliseconds) {}
 
 size_t HttpClient::InFlight() const { return impl_->transfers.size() + impl_->finished.size(); }
-
-HttpClient& HttpClient::Current() {
-  if (HttpClient* installed = Installed()) return *installed;
-  static HttpClient fallback;
-  return fallback;
-}
-
-HttpClient::Scope::Scope(HttpClient& client) : previous_(std::exchange(Installed(), &client)) {}
-HttpClient::Scope::~Scope() { Installed() = previous_; }
 
 }  // namespace engine

@@ -15,7 +15,7 @@
 
 namespace {
 
-// Windows keep hidden copies of some parts (the game-over window has a score label too), so a name
+// Windows keep hidden copies of some nodes (the game-over window has a score label too), so a name
 // means the node of that name that is on screen, if one is.
 engine::SceneNode* ActiveNamed(const engine::SceneNode& node, std::string_view name) {
   for (const auto& child : node.Children()) {

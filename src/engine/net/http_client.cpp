@@ -10,11 +10,6 @@ namespace {
 // More than any reply of ours; a server that keeps sending is cut off instead of filling memory.
 constexpr size_t kMaxReplyBytes = 4 * 1024 * 1024;
 
-HttpClient*& Installed() {
-  static HttpClient* installed = nullptr;
-  return installed;
-}
-
 void GlobalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -163,14 +158,5 @@ void HttpClient::Wait(std::chrono::milliseconds atMost) {
 }
 
 size_t HttpClient::InFlight() const { return impl_->transfers.size() + impl_->refused.size(); }
-
-HttpClient& HttpClient::Current() {
-  if (HttpClient* installed = Installed()) return *installed;
-  static HttpClient fallback;
-  return fallback;
-}
-
-HttpClient::Scope::Scope(HttpClient& client) : previous_(std::exchange(Installed(), &client)) {}
-HttpClient::Scope::~Scope() { Installed() = previous_; }
 
 }  // namespace engine
