@@ -12,7 +12,7 @@
 #include "app/window_directory.h"
 #include "core/utils.h"
 #include "rank/corvel_rank_helper.h"
-#include "replay/replay_check.h"
+#include "app/replay_check.h"
 #include "engine/app/command_line.h"
 #include "engine/app/engine.h"
 #include "engine/platform/error_dialog.h"

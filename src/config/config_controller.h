@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 #include "config/config_assets.h"
 #include "engine/task/task.h"
 

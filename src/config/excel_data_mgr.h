@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/singleton.h"
+#include "core/singleton.h"
 #include "config/level_language_table.h"
 
 namespace plumora {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 #include "config/tavol_tables.h"
 
 namespace plumora {

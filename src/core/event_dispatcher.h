@@ -3,7 +3,7 @@
 // It forwards everything to its EventController; see there for the rules.
 #include <string_view>
 
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 #include "core/event_controller.h"
 
 namespace plumora {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 #include "engine/assets/resources.h"
 
 namespace plumora {

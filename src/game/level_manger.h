@@ -3,7 +3,7 @@
 #include <limits>
 #include <string_view>
 
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 #include "engine/core/clock.h"
 
 namespace plumora {

@@ -14,7 +14,7 @@
 #include "engine/task/wait.h"
 #include "engine/tween/node_tweens.h"
 #include "engine/tween/tween_manager.h"
-#include "app/updata_manager.h"
+#include "core/updata_manager.h"
 #include "game/check_point_mode.h"
 #include "game/cloud.h"
 #include "game/level_manger.h"

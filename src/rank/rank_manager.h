@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 #include "engine/task/task.h"
 #include "rank/rank_data.h"
 #include "rank/rank_records.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 #include "engine/replay/recording.h"
 
 namespace plumora {

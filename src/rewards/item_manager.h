@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 #include "rewards/rewards_data.h"
 
 namespace plumora {

@@ -1,7 +1,7 @@
 #include "save/global_data_manager.h"
 
-#include "app/game_response.h"
-#include "app/updata_manager.h"
+#include "core/game_response.h"
+#include "core/updata_manager.h"
 #include "config/excel_data_mgr.h"
 #include "engine/crypto/guid.h"
 #include "engine/store/player_prefs.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 #include "config/level_language_table.h"
 #include "engine/json/json_record.h"
 #include "engine/scene/object.h"

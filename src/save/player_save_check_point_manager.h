@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 #include "engine/json/json_record.h"
 #include "save/player_save_level_manager.h"
 #include "save/saved_record.h"

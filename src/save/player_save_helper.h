@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string_view>
 
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 #include "engine/core/action.h"
 #include "engine/core/clock.h"
 #include "engine/json/json_record.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 #include "engine/core/clock.h"
 #include "engine/json/json_record.h"
 #include "save/fruit_data.h"

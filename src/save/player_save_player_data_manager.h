@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 #include "config/tavol_records.h"
 #include "engine/core/action.h"
 #include "engine/json/json_record.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 #include "engine/core/action.h"
 #include "engine/core/clock.h"
 #include "engine/json/json_record.h"

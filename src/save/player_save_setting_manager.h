@@ -2,7 +2,7 @@
 // The one gameplay setting kept as a record: how the cloud follows the finger.
 #include <string_view>
 
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 #include "engine/json/json_record.h"
 #include "save/saved_record.h"
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/action.h"
 #include "engine/core/math.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 #include "engine/core/action.h"
 #include "engine/scene/template.h"
 #include "ui/base_window.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/delayed_action_runner.h"
+#include "core/delayed_action_runner.h"
 #include "engine/gui/button.h"
 #include "engine/gui/input.h"
 #include "engine/gui/screen.h"

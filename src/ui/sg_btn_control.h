@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 #include "engine/gui/button.h"
 
 namespace plumora {

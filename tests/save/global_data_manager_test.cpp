@@ -3,8 +3,8 @@
 
 #include <regex>
 
-#include "app/game_response.h"
-#include "app/updata_manager.h"
+#include "core/game_response.h"
+#include "core/updata_manager.h"
 #include "config/excel_data_mgr.h"
 #include "save_fixture.h"
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 #include "engine/task/scheduler.h"
 
 namespace plumora {

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "app/singleton.h"
+#include "core/singleton.h"
 #include "engine/platform/analytics_sdk.h"
 #include "services/analytics/analytics_event.h"
 

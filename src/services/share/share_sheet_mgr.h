@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 
 namespace plumora {
 

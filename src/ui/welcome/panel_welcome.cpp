@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/updata_manager.h"
+#include "core/updata_manager.h"
 #include "engine/task/scheduler.h"
 #include "game/panel_main_game.h"
 #include "game/panel_map_check_point.h"

@@ -1,4 +1,4 @@
-#include "app/delayed_action_runner.h"
+#include "core/delayed_action_runner.h"
 
 #include <algorithm>
 

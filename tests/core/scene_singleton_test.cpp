@@ -1,4 +1,4 @@
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/singleton.h"
+#include "core/singleton.h"
 
 #include <gtest/gtest.h>
 

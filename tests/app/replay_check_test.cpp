@@ -1,7 +1,7 @@
 // Recorded games replayed: games the real executable's built-in player recorded verify, headless,
 // through the library and through --verify-replay; a changed input changes the game, a changed
 // claim or a foreign or damaged file fails; a game recorded with uneven frames verifies at 1/60 s.
-#include "replay/replay_check.h"
+#include "app/replay_check.h"
 
 #include <gtest/gtest.h>
 

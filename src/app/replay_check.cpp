@@ -1,4 +1,4 @@
-#include "replay/replay_check.h"
+#include "app/replay_check.h"
 
 #include <fmt/format.h>
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "app/scene_singleton.h"
+#include "core/scene_singleton.h"
 
 namespace plumora {
 
