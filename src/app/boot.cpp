@@ -74,4 +74,26 @@ bool BootGame(engine::Engine& engine, std::string& error) {
   return true;
 }
 
+engine::EngineSetup HeadlessSetup(int width, int height) {
+  engine::EngineSetup setup;
+  setup.options.headless = true;
+  setup.options.windowWidth = width;
+  setup.options.windowHeight = height;
+  setup.memoryStore = true;
+  return setup;
+}
+
+bool StartGame(engine::Engine& engine, const std::function<void()>& beforeBoot, std::string& error) {
+  if (!engine.Start(error)) {
+    error = "the game could not start: " + error;
+    return false;
+  }
+  beforeBoot();
+  if (!BootGame(engine, error)) {
+    error = "the game could not boot: " + error;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace plumora

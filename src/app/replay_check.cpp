@@ -96,16 +96,9 @@ ReplayVerdict VerifyRecording(const engine::Recording& recording) {
   if (recording.frames.empty()) return Unusable("the recording has no frames");
   if (recording.mode > static_cast<uint8_t>(RecordedMode::Level)) return Unusable("the recording's mode is unknown");
 
-  engine::EngineSetup setup;
-  setup.options.headless = true;
-  setup.options.windowWidth = recording.screenWidth;
-  setup.options.windowHeight = recording.screenHeight;
-  setup.memoryStore = true;
-  engine::Engine game(setup);
+  engine::Engine game(HeadlessSetup(recording.screenWidth, recording.screenHeight));
   std::string error;
-  if (!game.Start(error)) return Unusable("the game could not start: " + error);
-  RestoreSettings(recording);
-  if (!BootGame(game, error)) return Unusable("the game could not boot: " + error);
+  if (!StartGame(game, [&recording] { RestoreSettings(recording); }, error)) return Unusable(error);
   for (int i = 0; i < kMenuFrames; ++i) game.RunFrame();
 
   game.AfterPhaseOfNextFrame(recording.startPhase, [&recording] { StartRecordedGame(recording); });

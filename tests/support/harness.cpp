@@ -23,19 +23,17 @@ GameHarness::GameHarness(HarnessOptions options) : clock_(std::make_shared<engin
   if (!options.rankUrl) refusing_ = std::make_unique<RefusingEndpoint>();
   setenv(kRankUrlVariable, options.rankUrl ? options.rankUrl->c_str() : refusing_->Url("/rank").c_str(), 1);
   engine::Clock::Install(clock_);
-  engine::EngineSetup setup;
-  setup.options.headless = true;
-  setup.options.windowWidth = options.width;
-  setup.options.windowHeight = options.height;
+  engine::EngineSetup setup = HeadlessSetup(options.width, options.height);
   setup.memoryStore = !options.dataDir;
   setup.options.dataDir = options.dataDir;
   setup.options.language = options.language;
   engine_ = std::make_unique<engine::Engine>(setup);
   std::string error;
-  bool started = engine_->Start(error);
-  if (started && options.bootGame && options.todaysGiftCollected) PlayerSave_ActivityManager::RecordTodaysGiftCollected();
-  started = started && (!options.bootGame || BootGame(*engine_, error));
-  if (!started) throw std::runtime_error("the harness could not boot the game: " + error);
+  auto beforeBoot = [&options] {
+    if (options.todaysGiftCollected) PlayerSave_ActivityManager::RecordTodaysGiftCollected();
+  };
+  bool started = options.bootGame ? StartGame(*engine_, beforeBoot, error) : engine_->Start(error);
+  if (!started) throw std::runtime_error("the harness could not start: " + error);
 }
 
 GameHarness::~GameHarness() {
