@@ -16,6 +16,7 @@
 #include "server/private_key.h"
 #include "server/rank_service.h"
 #include "server/rank_store.h"
+#include "support/source_tree.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct DevKey {
     char pattern[] = "/tmp/rankd-bench-XXXXXX";
     dir = mkdtemp(pattern);
     fs::path pem = dir / "private_key.pem";
-    fs::copy_file(fs::path(PLUMORA_SOURCE_DIR) / "server/dev/private_key.pem", pem);
+    fs::copy_file(plumora::testing::SourceTree() / "server/dev/private_key.pem", pem);
     fs::permissions(pem, fs::perms::owner_read | fs::perms::owner_write);
     std::string error;
     key = rankd::PrivateKey::Load(pem, error);

@@ -14,6 +14,7 @@
 #include "engine/task/task.h"
 #include "support/harness.h"
 #include "support/run_command.h"
+#include "support/source_tree.h"
 #include "support/temp_dir.h"
 
 namespace plumora::testing {
@@ -45,7 +46,7 @@ TaskOutcome<T> RunToEnd(GameHarness& game, engine::Task<T> task) {
 }
 
 inline std::filesystem::path DevelopmentPrivateKey() {
-  return std::filesystem::path(PLUMORA_SOURCE_DIR) / "server" / "dev" / "private_key.pem";
+  return plumora::testing::SourceTree() / "server" / "dev" / "private_key.pem";
 }
 
 // The plain text of a Base64 authentication block, decrypted by the openssl command.

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/platform/analytics_sdk.h"
+#include "support/source_tree.h"
 #include "support/temp_dir.h"
 
 namespace plumora {
@@ -24,7 +25,7 @@ struct ReportRun {
 
 ReportRun Report(const fs::path& folder) {
   std::string command =
-      std::string("'") + PLUMORA_SOURCE_DIR + "/scripts/analytics-report' '" + folder.string() + "' 2>&1";
+      "'" + (plumora::testing::SourceTree() / "scripts" / "analytics-report").string() + "' '" + folder.string() + "' 2>&1";
   ReportRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;

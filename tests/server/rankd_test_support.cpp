@@ -18,6 +18,7 @@
 #include "engine/crypto/base64.h"
 #include "engine/crypto/guid.h"
 #include "engine/crypto/rsa_oaep.h"
+#include "support/source_tree.h"
 
 namespace rankd::testing {
 namespace {
@@ -46,7 +47,7 @@ int FreeLoopbackPort() {
   return ntohs(address.sin_port);
 }
 
-fs::path SourceDir() { return PLUMORA_SOURCE_DIR; }
+fs::path SourceDir() { return plumora::testing::SourceTree(); }
 
 std::string RankdExecutable() { return PLUMORA_RANKD_EXE; }
 

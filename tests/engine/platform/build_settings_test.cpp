@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/app/log.h"
+#include "support/source_tree.h"
 #include "support/temp_dir.h"
 
 namespace engine {
@@ -126,7 +127,7 @@ TEST_F(BuildSettingsTest, MissingOrMalformedDefaultsFail) {
 }
 
 TEST_F(BuildSettingsTest, ShippedDefaultsNameEverySetting) {
-  fs::path shippedAssets = fs::path(PLUMORA_SOURCE_DIR) / "assets";
+  fs::path shippedAssets = plumora::testing::SourceTree() / "assets";
   std::string error;
   auto settings = BuildSettings::Load(shippedAssets, data_.path, error);
   ASSERT_TRUE(settings) << error;
