@@ -10,6 +10,7 @@
 #include "engine/physics/layers.h"
 #include "engine/scene/template.h"
 #include "game/game_components.h"
+#include "game/play_box_layout.h"
 #include "game/watermelon.h"
 #include "rank/rank_components.h"
 #include "rewards/rewards_components.h"
@@ -56,6 +57,8 @@ bool BootGame(engine::Engine& engine, std::string& error) {
   // "pop" draws the settings window's parts above the rest of the interface.
   engine::SortingLayers::SetNames({"Default", "pop"});
   NameGameLayers();
+  // Saved boards are held to the box the play window lays out, before it ever opens.
+  PlayBox::SetSource(&LaidOutPlayBox);
   // Before anything loads, so that every file that fails from here on is told to the player.
   ProblemNotice::Instance();
   auto scene = engine::Resources::Load<engine::Template>(kMainScenePath);

@@ -22,7 +22,7 @@ bool Within(float value, float reach) { return std::abs(value) <= reach; }
 
 }  // namespace
 
-std::string SavedBoardProblem(const PlayerSave_LevelData& board) {
+std::string SavedBoardProblem(const PlayerSave_LevelData& board, const std::optional<PlayBox>& box) {
   if (board.fruitDatas.empty()) return {};
   const GlobalDataManager& global = GlobalDataManager::Instance();
   if (board.fruitDatas.size() > kMaxSavedPieces)
@@ -31,7 +31,11 @@ std::string SavedBoardProblem(const PlayerSave_LevelData& board) {
     const FruitData& piece = board.fruitDatas[i];
     if (piece.fruitLevel < 1 || piece.fruitLevel > global.maxLevel)
       return fmt::format("piece {} has level {}; levels run from 1 to {}", i, piece.fruitLevel, global.maxLevel);
-    if (!Within(piece.posx, kPlayFieldReach) || !Within(piece.posy, kPlayFieldReach))
+    if (box && !box->Holds(piece.posx, piece.posy))
+      return fmt::format("piece {} lies at ({}, {}), outside the play field (walls at {:.2f} and {:.2f}, floor at "
+                         "{:.2f}, lid at {:.2f})",
+                         i, piece.posx, piece.posy, box->left, box->right, box->floor, box->ceiling);
+    if (!box && (!Within(piece.posx, kPlayFieldReach) || !Within(piece.posy, kPlayFieldReach)))
       return fmt::format("piece {} lies at ({}, {}), outside the play field", i, piece.posx, piece.posy);
   }
   const int drawn = HighestDrawnLevel(global.EvaluateRand);

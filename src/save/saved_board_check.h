@@ -4,19 +4,23 @@
 // the draw gives; anything else came from a damaged or edited save. Playing it would hang the game
 // or crash the physics (a thousand pieces in one box), so such a board is refused like an
 // unreadable text: kept aside, and no Continue is offered.
+#include <optional>
 #include <string>
 
+#include "save/play_box.h"
 #include "save/player_save_level_manager.h"
 
 namespace plumora {
 
 // The box is 940 by 1120 canvas units; even the smallest pieces, packed tight, fill it at about 170.
 inline constexpr size_t kMaxSavedPieces = 200;
-// Saved positions are world units, and the whole play field lies within about 3 of the origin
-// sideways and 5 up or down. A piece farther out than this was never in the box.
+// Saved positions are world units, and no screen lays the box out farther than this from the
+// origin. Only a store read with no interface around it, before any box is laid out, falls back on it.
 inline constexpr float kPlayFieldReach = 10;
 
-// Why the board cannot be played; empty when it can, and for a record that holds no board.
-std::string SavedBoardProblem(const PlayerSave_LevelData& board);
+// Why the board cannot be played; empty when it can, and for a record that holds no board. A piece
+// must lie in `box`, as the play window lays it out on this screen; one below the floor or in a
+// wall would be rebuilt outside the box and never come back.
+std::string SavedBoardProblem(const PlayerSave_LevelData& board, const std::optional<PlayBox>& box);
 
 }  // namespace plumora
