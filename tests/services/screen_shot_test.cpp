@@ -35,33 +35,59 @@ TEST(ScreenShotNameTest, CountsHundredNanosecondStepsSince1601) {
   for (const Case& c : cases) EXPECT_EQ(ScreenShot::FileName(c.time), c.name);
 }
 
+// The play window with the pause panel open over it, where the camera button is.
+Panel_MainGame* PauseAGame(testing::GameHarness& harness) {
+  GlobalDataManager::Instance().UserName("PlumFan");
+  AppInit* init = harness.Scene().FindObjectOfType<AppInit>();
+  if (!init || !harness.RunUntil([&] { return init->Finished(); }, 3)) return nullptr;
+  Panel_MainGame* game = UIManager::Instance().ShowWindow<Panel_MainGame>();
+  if (!game) return nullptr;
+  harness.RunSeconds(0.5f);
+  if (!harness.Tap("btn_pause")) return nullptr;
+  harness.RunSeconds(0.6f);
+  return game;
+}
+
+// Sets an environment variable for the life of the object, then puts the old value back.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const fs::path& value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (saved_)
+      setenv(name_, saved_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+std::vector<fs::path> FilesBelow(const fs::path& folder) {
+  std::vector<fs::path> files;
+  if (fs::exists(folder))
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      if (entry.is_regular_file()) files.push_back(entry.path());
+  return files;
+}
+
 class ScreenShotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* old = std::getenv("XDG_PICTURES_DIR")) saved_ = old;
-    GlobalDataManager::Instance().UserName("PlumFan");
-    AppInit* init = harness_.Scene().FindObjectOfType<AppInit>();
-    ASSERT_TRUE(init);
-    ASSERT_TRUE(harness_.RunUntil([&] { return init->Finished(); }, 3));
-    game_ = UIManager::Instance().ShowWindow<Panel_MainGame>();
+    game_ = PauseAGame(harness_);
     ASSERT_TRUE(game_);
-    harness_.RunSeconds(0.5f);
-    ASSERT_TRUE(harness_.Tap("btn_pause"));
-    harness_.RunSeconds(0.6f);
-  }
-  void TearDown() override {
-    if (saved_)
-      setenv("XDG_PICTURES_DIR", saved_->c_str(), 1);
-    else
-      unsetenv("XDG_PICTURES_DIR");
   }
   void Shoot(const fs::path& folder) {
-    setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
+    pictures_.emplace("XDG_PICTURES_DIR", folder);
     ASSERT_TRUE(harness_.Tap("btn_screenshot"));
     harness_.RunSeconds(0.2f);
   }
 
-  std::optional<std::string> saved_;
+  std::optional<ScopedVariable> pictures_;
   testing::TempDir dir_;
   testing::GameHarness harness_;
   Panel_MainGame* game_ = nullptr;
@@ -94,6 +120,31 @@ TEST_F(ScreenShotTest, AFolderThatCannotTakeThePictureGetsANoticeAndTheGameGoesO
   ASSERT_TRUE(harness_.Tap("btn_close"));  // continue
   harness_.RunSeconds(1);
   EXPECT_EQ(game_->State(), GameState::playing);
+}
+
+// A run given its own data folder keeps its pictures inside it, whatever the desktop names as the
+// player's pictures folder; without one they go to the player's folder as before.
+TEST(ScreenShotFolderTest, ARunGivenADataFolderKeepsItsPicturesInIt) {
+  for (bool dataFolderGiven : {true, false}) {
+    SCOPED_TRACE(dataFolderGiven ? "--data-dir" : "no data folder");
+    testing::TempDir home, pictures, data;
+    ScopedVariable homeVariable("HOME", home.path);
+    ScopedVariable picturesVariable("XDG_PICTURES_DIR", pictures.path);
+    {
+      testing::HarnessOptions options;
+      if (dataFolderGiven) options.dataDir = data.path.string();
+      testing::GameHarness harness(options);
+      ASSERT_TRUE(PauseAGame(harness));
+      ASSERT_TRUE(harness.Tap("btn_screenshot"));
+      harness.RunSeconds(0.2f);
+      EXPECT_EQ(harness.ReadText("lb_notice"), "Screenshot saved!");
+    }
+    std::vector<fs::path> kept = FilesBelow(dataFolderGiven ? data.path / "Pictures" : pictures.path);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].filename().string().starts_with("ARScreenShot"));
+    EXPECT_TRUE(FilesBelow(home.path).empty()) << "nothing lands in the home folder";
+    if (dataFolderGiven) EXPECT_TRUE(FilesBelow(pictures.path).empty()) << "nor in the player's pictures";
+  }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ class Application {
   static void SetTargetFrameRate(int fps) { state().targetFrameRate = fps; }
   static bool IsHeadless() { return state().headless; }
   static const std::filesystem::path& persistentDataPath() { return state().dataPath; }
+  // The run was given its data folder (--data-dir): whatever it writes stays inside that folder.
+  static bool dataFolderGiven() { return state().dataFolderGiven; }
   static void Quit() { state().quitRequested = true; }
   static bool QuitRequested() { return state().quitRequested; }
 
@@ -22,6 +24,7 @@ class Application {
     bool headless = true;
     bool quitRequested = false;
     std::filesystem::path dataPath;
+    bool dataFolderGiven = false;
   };
   static State& state() {
     static State s;

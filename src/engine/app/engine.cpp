@@ -70,6 +70,7 @@ bool Engine::Start(std::string& error) {
   RegisterPhysicsComponents();
   const LaunchOptions& o = setup_.options;
 
+  Application::state().dataFolderGiven = false;
   if (setup_.memoryStore) {
     PlayerPrefs::Install(nullptr);
   } else {
@@ -78,6 +79,7 @@ bool Engine::Start(std::string& error) {
     auto data = DataDirectory(dir, error);
     if (!data) return false;
     Application::state().dataPath = *data;
+    Application::state().dataFolderGiven = o.dataDir.has_value();
     PlayerPrefs::OpenFile(*data / PlayerPrefs::kFileName);
   }
 
