@@ -2,13 +2,6 @@
 
 namespace plumora {
 
-engine::UtcTime NextGameDayStart(engine::UtcTime now) {
-  using namespace std::chrono;
-  engine::UtcTime next = floor<days>(now) + PlayerSaveHelper::refreshTime;
-  if (now >= next) next += days{1};
-  return next;
-}
-
 void PlayerSaveHelper::RefreshAndSentAction() {
   const engine::UtcTime now = engine::Clock::Current().Now();
   // A moment more than a day ahead was stored before the clock was set back; waiting for it would

@@ -1,20 +1,21 @@
 #pragma once
-// The daily refresh record and the game-day rule: a new game day begins at 15:00 UTC, which is
-// midnight in UTC+9, where the game's players started out. The start-up runs the check, and the
-// check-in's record asks for it every frame after that; the daily check-in listens to it.
+// The daily refresh record: a new game day of the game's calendar begins at 15:00 UTC. The start-up
+// runs the check, and the check-in's record asks for it every frame after that; the daily check-in
+// listens to it.
 #include <chrono>
 #include <string_view>
 
 #include "core/scene_singleton.h"
 #include "engine/core/action.h"
 #include "engine/core/clock.h"
+#include "engine/core/game_calendar.h"
 #include "engine/json/json_record.h"
 #include "save/saved_record.h"
 
 namespace plumora {
 
 // The first game-day boundary after `now`: today's 15:00 UTC, or tomorrow's once that has come.
-engine::UtcTime NextGameDayStart(engine::UtcTime now);
+using engine::NextGameDayStart;
 
 struct PlayerSaveHelperData {
   // The moment (UTC) at or after which the next game day begins.
@@ -29,8 +30,8 @@ class PlayerSaveHelper : public SceneSingleton<PlayerSaveHelper> {
  public:
   static std::string_view TypeName() { return "PlayerSaveHelper"; }
   static constexpr std::string_view saveName = "playerSaveHelper";
-  // The time of day a game day begins; only its hour counts.
-  static constexpr std::chrono::hours refreshTime{15};
+  // The time of day (UTC) a game day begins; only its hour counts.
+  static constexpr std::chrono::hours refreshTime = std::chrono::days{1} - engine::kGameCalendarOffset;
 
   PlayerSaveHelperData& Data() { return record_.Get(); }
   void Save() { record_.Save(); }

@@ -37,14 +37,6 @@ bool EnterScore(std::vector<std::string>& list, int score) {
 
 }  // namespace
 
-engine::UtcTime NextMonthStart(engine::UtcTime now) {
-  using namespace std::chrono;
-  constexpr hours kOffset{9};
-  const year_month_day local{floor<days>(now + kOffset)};
-  const year_month next = year_month{local.year(), local.month()} + months{1};
-  return sys_days{next / 1} - kOffset;
-}
-
 void PlayerSave_ScoreManager::Update() {
   RefreshAndSendAction();
   onRefreshTime.Invoke();

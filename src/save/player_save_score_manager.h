@@ -11,6 +11,7 @@
 #include "core/scene_singleton.h"
 #include "engine/core/action.h"
 #include "engine/core/clock.h"
+#include "engine/core/game_calendar.h"
 #include "engine/json/json_record.h"
 #include "save/player_save_helper.h"
 #include "save/saved_record.h"
@@ -18,7 +19,7 @@
 namespace plumora {
 
 // The first month boundary after `now`: midnight of the next 1st in UTC+9, in UTC.
-engine::UtcTime NextMonthStart(engine::UtcTime now);
+using engine::NextMonthStart;
 
 struct PlayerSave_ScoreData {
   static constexpr engine::UtcTime kNever{std::chrono::sys_days{std::chrono::year{1980} / 1 / 1}};
