@@ -3,14 +3,11 @@
 #include <emscripten/fetch.h>
 
 #include <algorithm>
+#include <optional>
+
+#include "engine/net/finished_reply.h"
 
 namespace engine {
-namespace {
-
-// More than any reply of ours; a bigger one is refused rather than handed on.
-constexpr size_t kMaxReplyBytes = 4 * 1024 * 1024;
-
-}  // namespace
 
 // The page's own HTTP stack does the work (the browser checks TLS against its own certificates, so
 // a request's extra CA file means nothing here). Finished transfers wait for the next Poll, so a
@@ -30,18 +27,12 @@ struct HttpClient::Impl {
 
   static void OnDone(emscripten_fetch_t* fetch) {
     auto* t = static_cast<Transfer*>(fetch->userData);
-    HttpReply reply;
-    reply.status = fetch->status;
-    reply.responded = fetch->status != 0;
-    if (fetch->numBytes > kMaxReplyBytes) {
-      reply.error = "reply larger than " + std::to_string(kMaxReplyBytes) + " bytes";
-    } else {
-      reply.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
-      if (!reply.responded)
-        reply.error = "no reply (no network, refused, timed out or not allowed by the server)";
-      else if (reply.status < 200 || reply.status > 299)
-        reply.error = "HTTP " + std::to_string(reply.status);
-    }
+    // A bigger reply than any of ours is refused rather than handed on.
+    const bool tooLarge = fetch->numBytes > kMaxReplyBytes;
+    std::optional<std::string> failure;
+    if (fetch->status == 0) failure = "no reply (no network, refused, timed out or not allowed by the server)";
+    HttpReply reply = FinishedReply(fetch->status, tooLarge ? std::string() : std::string(fetch->data, static_cast<size_t>(fetch->numBytes)),
+                                    tooLarge, std::move(failure));
     Impl& impl = *t->owner;
     impl.finished.emplace_back(t->reply, std::move(reply));
     emscripten_fetch_close(fetch);

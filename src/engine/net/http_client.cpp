@@ -3,12 +3,12 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <optional>
+
+#include "engine/net/finished_reply.h"
 
 namespace engine {
 namespace {
-
-// More than any reply of ours; a server that keeps sending is cut off instead of filling memory.
-constexpr size_t kMaxReplyBytes = 4 * 1024 * 1024;
 
 void GlobalInit() {
   static std::once_flag once;
@@ -82,18 +82,11 @@ struct HttpClient::Impl {
   }
 
   HttpReply Finish(Transfer& t, CURLcode result) {
-    HttpReply reply;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &reply.status);
-    reply.responded = reply.status != 0;
-    reply.body = std::move(t.received);
-    if (t.tooLarge) {
-      reply.error = "reply larger than " + std::to_string(kMaxReplyBytes) + " bytes";
-    } else if (result != CURLE_OK) {
-      reply.error = t.errorText[0] ? t.errorText : curl_easy_strerror(result);
-    } else if (reply.status < 200 || reply.status > 299) {
-      reply.error = "HTTP " + std::to_string(reply.status);
-    }
-    return reply;
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    std::optional<std::string> failure;
+    if (result != CURLE_OK) failure = t.errorText[0] ? t.errorText : curl_easy_strerror(result);
+    return FinishedReply(status, std::move(t.received), t.tooLarge, std::move(failure));
   }
 
   void Remove(Transfer& t) {
