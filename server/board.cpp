@@ -1,5 +1,7 @@
 #include "server/rank_store.h"
 
+#include <algorithm>
+
 namespace rankd {
 
 std::string Board::Name() const {
@@ -11,6 +13,22 @@ std::string Board::Name() const {
   }
   if (perCountry) name += ":c:" + country;
   return name;
+}
+
+std::string JoinBoardNames(const std::vector<Board>& boards) {
+  std::string names;
+  for (const Board& board : boards) names += (names.empty() ? "" : "\n") + board.Name();
+  return names;
+}
+
+std::vector<std::string> SplitBoardNames(const std::string& names) {
+  std::vector<std::string> split;
+  for (size_t start = 0; start <= names.size();) {
+    size_t end = std::min(names.find('\n', start), names.size());
+    split.push_back(names.substr(start, end - start));
+    start = end + 1;
+  }
+  return split;
 }
 
 }  // namespace rankd

@@ -36,7 +36,7 @@ const char* ReasonFor(int status) {
     case 400: return "bad request";
     case 404: return "no such endpoint; scores and boards are POSTed to /rank";
     case 405: return "scores and boards are POSTed";
-    case 413: return "the request body is larger than 4096 bytes";
+    case 413: return "the request body is too large";
     case 414: return "the request line is too long";
     default: return status >= 500 ? "internal error" : "the request was refused";
   }
@@ -61,7 +61,7 @@ void Answer(httplib::Response& response, const Reply& reply) {
 
 Routes Routes::Of(RankService& service) {
   return {[&service](std::string_view body, const std::string& address) { return service.Handle(body, address); },
-          [&service] { return service.Health(); }};
+          [&service] { return service.Health(); }, [&service] { return service.Status(); }};
 }
 
 std::unique_ptr<HttpFrontEnd> HttpFrontEnd::Create(Routes routes, std::ostream& log,
@@ -89,7 +89,7 @@ HttpFrontEnd::HttpFrontEnd(Routes routes, std::ostream& log, std::unique_ptr<htt
   // thread count waits for another to close.
   unsigned threads = std::max(128u, 8 * std::thread::hardware_concurrency());
   http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  http.set_payload_max_length(Limits::kMaxBodyBytes);
+  http.set_payload_max_length(Limits::kMaxRecordingRequestBytes);
   http.set_keep_alive_max_count(1000);
   // Replies leave in two writes (head, body): without this, delayed acknowledgements stall each one.
   http.set_tcp_nodelay(true);
@@ -109,6 +109,9 @@ HttpFrontEnd::HttpFrontEnd(Routes routes, std::ostream& log, std::unique_ptr<htt
   });
   http.Get("/health", [this](const httplib::Request&, httplib::Response& response) {
     Answer(response, routes_.health());
+  });
+  http.Get("/status", [this](const httplib::Request&, httplib::Response& response) {
+    Answer(response, routes_.status());
   });
   // Whatever the library turns down itself (unknown path, oversized body, bad request line) is
   // answered in the same JSON shape as the service's own refusals.

@@ -1,5 +1,6 @@
 #pragma once
 // Carries HTTP to the rank service: POST /rank with the JSON body, GET /health for load balancers,
+// GET /status for the verification counts,
 // every error as {"error": "..."}, one log line per request. Plain HTTP, or HTTPS with a
 // certificate and key in PEM.
 #include <atomic>
@@ -27,6 +28,7 @@ struct TlsFiles {
 struct Routes {
   std::function<Reply(std::string_view body, const std::string& clientAddress)> rank;
   std::function<Reply()> health;
+  std::function<Reply()> status;
 
   static Routes Of(RankService& service);
 };

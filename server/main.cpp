@@ -7,12 +7,14 @@
 #include <iostream>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 #include "server/http_front_end.h"
 #include "server/options.h"
 #include "server/private_key.h"
 #include "server/rank_service.h"
 #include "server/rank_store.h"
+#include "server/verifier_pool.h"
 
 namespace {
 
@@ -59,6 +61,9 @@ int main(int argc, char** argv) {
   if (!key) return Fail(error);
   std::optional<std::string> sharedKey = ReadSharedKey(options->sharedKeyFile, error);
   if (!sharedKey) return Fail(error);
+  if (!options->verifier.empty() && access(options->verifier.c_str(), X_OK) != 0) {
+    return Fail("the verifier " + options->verifier + " is not a program this service can run");
+  }
   std::unique_ptr<rankd::RankStore> store = rankd::OpenRankStore(options->store, error);
   if (!store) return Fail(error);
 
@@ -72,7 +77,20 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  rankd::RankService service(*store, *key, *sharedKey, rankd::SystemUnixSeconds, cores, options->addressLimit);
+  rankd::RankService service(*store, *key, *sharedKey, rankd::SystemUnixSeconds, cores,
+                             static_cast<int>(options->addressLimit));
+  std::unique_ptr<rankd::VerifierPool> verifiers;
+  if (!options->verifier.empty()) {
+    rankd::VerificationSettings settings;
+    settings.game = options->verifier;
+    settings.topRows = options->verifyTop;
+    settings.verifiers = static_cast<unsigned>(options->verifiers);
+    settings.recordingWaitSeconds = options->recordingWait;
+    settings.limits = {static_cast<int>(options->verifySeconds), static_cast<int>(2 * options->verifySeconds),
+                       options->verifyMemoryMb << 20};
+    verifiers = std::make_unique<rankd::VerifierPool>(*store, settings, rankd::SystemUnixSeconds, std::cout);
+    service.HoldTopScores(settings.topRows, settings.recordingWaitSeconds, [&verifiers] { verifiers->Wake(); });
+  }
   std::optional<rankd::TlsFiles> tls;
   if (!options->tlsCertificate.empty()) tls = rankd::TlsFiles{options->tlsCertificate, options->tlsKey};
   std::unique_ptr<rankd::HttpFrontEnd> http = rankd::HttpFrontEnd::Create(rankd::Routes::Of(service), std::cout, tls, error);
@@ -92,6 +110,7 @@ int main(int argc, char** argv) {
   // Run also ends when listening fails; wake the waiting thread so it can be joined.
   pthread_kill(stopper.native_handle(), SIGTERM);
   stopper.join();
+  verifiers.reset();
   std::cout << "stopped" << std::endl;
   return 0;
 }

@@ -11,10 +11,16 @@ struct Setting {
   std::string Options::*field;
 };
 
+// A whole number of at least `least`.
+struct NumberSetting {
+  const char* flag;
+  const char* variable;
+  std::int64_t Options::*field;
+  std::int64_t least;
+};
+
 constexpr const char* kListenFlag = "--listen";
 constexpr const char* kListenVariable = "PLUMORA_RANKD_LISTEN";
-constexpr const char* kAddressLimitFlag = "--address-limit";
-constexpr const char* kAddressLimitVariable = "PLUMORA_RANKD_ADDRESS_LIMIT";
 
 const Setting kSettings[] = {
     {"--store", "PLUMORA_RANKD_STORE", &Options::store},
@@ -22,6 +28,16 @@ const Setting kSettings[] = {
     {"--shared-key-file", "PLUMORA_RANKD_SHARED_KEY_FILE", &Options::sharedKeyFile},
     {"--tls-cert", "PLUMORA_RANKD_TLS_CERT", &Options::tlsCertificate},
     {"--tls-key", "PLUMORA_RANKD_TLS_KEY", &Options::tlsKey},
+    {"--verifier", "PLUMORA_RANKD_VERIFIER", &Options::verifier},
+};
+
+const NumberSetting kNumberSettings[] = {
+    {"--address-limit", "PLUMORA_RANKD_ADDRESS_LIMIT", &Options::addressLimit, 0},
+    {"--verify-top", "PLUMORA_RANKD_VERIFY_TOP", &Options::verifyTop, 1},
+    {"--verifiers", "PLUMORA_RANKD_VERIFIERS", &Options::verifiers, 1},
+    {"--recording-wait", "PLUMORA_RANKD_RECORDING_WAIT", &Options::recordingWait, 1},
+    {"--verify-seconds", "PLUMORA_RANKD_VERIFY_SECONDS", &Options::verifySeconds, 1},
+    {"--verify-memory-mb", "PLUMORA_RANKD_VERIFY_MEMORY_MB", &Options::verifyMemoryMb, 0},
 };
 
 // HOST:PORT, with [ADDRESS]:PORT for IPv6.
@@ -41,12 +57,19 @@ bool ParseListen(const std::string& text, Options& options) {
   return true;
 }
 
-bool ParseAddressLimit(std::string_view text, Options& options) {
-  int limit = -1;
-  auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), limit);
-  if (failure != std::errc() || end != text.data() + text.size() || limit < 0) return false;
-  options.addressLimit = limit;
+bool ParseNumber(std::string_view text, const NumberSetting& setting, Options& options) {
+  std::int64_t number = -1;
+  auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
+  // A million of anything here is a mistake (a day is 86400 s, a pool of 10^6 processes...).
+  if (failure != std::errc() || end != text.data() + text.size() || number < setting.least || number > 1'000'000) {
+    return false;
+  }
+  options.*setting.field = number;
   return true;
+}
+
+std::string NumberError(const std::string& what, const NumberSetting& setting) {
+  return what + " must be a whole number from " + std::to_string(setting.least) + " to 1000000";
 }
 
 }  // namespace
@@ -54,14 +77,21 @@ bool ParseAddressLimit(std::string_view text, Options& options) {
 const char* const kUsage =
     "usage: plumora-rankd [--listen HOST:PORT] [--store sqlite:FILE | redis://HOST:PORT]\n"
     "                     --private-key PEM --shared-key-file FILE [--tls-cert PEM --tls-key PEM]\n"
-    "                     [--address-limit N]\n"
+    "                     [--address-limit N] [--verifier GAME [--verify-top N] [--verifiers N]\n"
+    "                     [--recording-wait SECONDS] [--verify-seconds N] [--verify-memory-mb N]]\n"
     "       plumora-rankd keygen DIR\n"
     "Serves the leaderboards on http(s)://HOST:PORT/rank (default 127.0.0.1:8470, port 0 picks a free\n"
     "port; the first line on stdout says where). The store defaults to sqlite:plumora-rank.sqlite.\n"
     "--address-limit is the most requests a second from one client address (default 60; 0: no\n"
     "limit, for a balancer in front that limits per client itself).\n"
+    "--verifier names the game binary of the build served: a score that would reach the first\n"
+    "--verify-top rows (default 100) of a global board then waits until its recording, sent within\n"
+    "--recording-wait seconds (default 600), has been replayed by one of --verifiers (default 2)\n"
+    "child processes, each under --verify-seconds of CPU (default 60, twice that on the clock) and\n"
+    "--verify-memory-mb of memory (default 2048, 0: no limit). GET /status counts them.\n"
     "Each option may be given as PLUMORA_RANKD_LISTEN, _STORE, _PRIVATE_KEY, _SHARED_KEY_FILE,\n"
-    "_TLS_CERT, _TLS_KEY, _ADDRESS_LIMIT instead. keygen writes DIR/private_key.pem (mode 0600) and\n"
+    "_TLS_CERT, _TLS_KEY, _ADDRESS_LIMIT, _VERIFIER, _VERIFY_TOP, _VERIFIERS, _RECORDING_WAIT,\n"
+    "_VERIFY_SECONDS, _VERIFY_MEMORY_MB instead. keygen writes DIR/private_key.pem (mode 0600) and\n"
     "DIR/public_key.xml, the file the game ships as RSAKey/public_key.xml.\n";
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args,
@@ -71,9 +101,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
     error = std::string(kListenVariable) + " must be HOST:PORT";
     return std::nullopt;
   }
-  if (const char* limit = environment(kAddressLimitVariable); limit && *limit && !ParseAddressLimit(limit, options)) {
-    error = std::string(kAddressLimitVariable) + " must be a whole number";
-    return std::nullopt;
+  for (const NumberSetting& setting : kNumberSettings) {
+    if (const char* value = environment(setting.variable); value && *value && !ParseNumber(value, setting, options)) {
+      error = NumberError(setting.variable, setting);
+      return std::nullopt;
+    }
   }
   for (const Setting& setting : kSettings) {
     if (const char* value = environment(setting.variable); value && *value) options.*setting.field = value;
@@ -97,7 +129,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
     for (const Setting& candidate : kSettings) {
       if (arg == candidate.flag) setting = &candidate;
     }
-    if (!setting && arg != kListenFlag && arg != kAddressLimitFlag) {
+    const NumberSetting* number = nullptr;
+    for (const NumberSetting& candidate : kNumberSettings) {
+      if (arg == candidate.flag) number = &candidate;
+    }
+    if (!setting && !number && arg != kListenFlag) {
       error = "unknown option " + arg;
       return std::nullopt;
     }
@@ -108,9 +144,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
     const std::string& value = args[++i];
     if (setting) {
       options.*setting->field = value;
-    } else if (arg == kAddressLimitFlag) {
-      if (!ParseAddressLimit(value, options)) {
-        error = "--address-limit must be a whole number, not " + value;
+    } else if (number) {
+      if (!ParseNumber(value, *number, options)) {
+        error = NumberError(arg, *number) + ", not " + value;
         return std::nullopt;
       }
     } else if (!ParseListen(value, options)) {

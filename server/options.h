@@ -1,6 +1,7 @@
 #pragma once
 // The service's command line. Every option may also come from a PLUMORA_RANKD_* variable
 // (--shared-key-file -> PLUMORA_RANKD_SHARED_KEY_FILE); the command line wins.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,7 +18,14 @@ struct Options {
   std::string tlsCertificate;
   std::string tlsKey;
   // Requests a second from one client address; 0: no limit (behind a balancer that limits).
-  int addressLimit = 60;
+  std::int64_t addressLimit = 60;
+  // The game binary that replays held scores' recordings; empty: no score is held back.
+  std::string verifier;
+  std::int64_t verifyTop = 100;        // a score reaching these first rows of a global board waits
+  std::int64_t verifiers = 2;          // recordings replayed at once
+  std::int64_t recordingWait = 600;    // seconds a held score waits for its recording
+  std::int64_t verifySeconds = 60;     // CPU seconds for one replay; twice that on the wall clock
+  std::int64_t verifyMemoryMb = 2048;  // address space of one replay; 0: none
   // `keygen DIR`: make a key pair instead of serving.
   std::optional<std::string> keygenDir;
   bool help = false;

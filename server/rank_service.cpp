@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/crypto/base64.h"
+#include "engine/replay/recording.h"
 #include "server/auth_block.h"
 #include "server/calendar.h"
 #include "server/player_text.h"
@@ -17,6 +18,9 @@ using Json = nlohmann::ordered_json;
 
 constexpr size_t kMaxUserIdCodePoints = 64;
 constexpr size_t kMaxCountryCodePoints = 32;
+constexpr size_t kMaxRequestIdCodePoints = 256;
+// The global boards (today's, this month's, all time's) come first in a submission's boards.
+constexpr size_t kGlobalBoards = 3;
 
 // A request turned down; `reason` goes to the client and to the log.
 struct Refusal {
@@ -152,13 +156,20 @@ RankService::RankService(RankStore& store, const PrivateKey& key, std::string sh
   if (requestsPerSecondPerAddress > 0) addressLimiter_.emplace(requestsPerSecondPerAddress);
 }
 
+void RankService::HoldTopScores(std::int64_t topRows, std::int64_t recordingWaitSeconds,
+                                std::function<void()> recordingArrived) {
+  holdTopRows_ = topRows;
+  recordingWaitSeconds_ = recordingWaitSeconds;
+  recordingArrived_ = std::move(recordingArrived);
+}
+
 Reply RankService::Handle(std::string_view body, const std::string& clientAddress) {
-  if (body.size() > Limits::kMaxBodyBytes) return Error(413, "the request body is larger than 4096 bytes");
+  if (body.size() > Limits::kMaxRecordingRequestBytes) return Error(413, "the request body is too large");
   if (addressLimiter_ && !addressLimiter_->Allow(clientAddress, AddressLimiter::Clock::now())) {
     return Error(429, "too many requests from this address");
   }
   try {
-    return HandleParsed(body);
+    return HandleParsed(body, body.size() > Limits::kMaxBodyBytes);
   } catch (const Refusal& refusal) {
     return Error(refusal.status, refusal.reason);
   } catch (const StoreError& failure) {
@@ -172,8 +183,12 @@ Reply RankService::Handle(std::string_view body, const std::string& clientAddres
   }
 }
 
-Reply RankService::HandleParsed(std::string_view text) {
+Reply RankService::HandleParsed(std::string_view text, bool large) {
   Json body = Json::parse(text, nullptr, false);
+  // Only a recording may be longer than every other request.
+  if (large && !(body.is_object() && body.contains("RankID") && body["RankID"] == 8)) {
+    throw Refusal{413, "the request body is larger than 4096 bytes"};
+  }
   if (body.is_discarded()) throw Refusal{400, "the request body is not valid JSON"};
   if (!body.is_object()) throw Refusal{400, "the request body must be a JSON object"};
   std::int64_t now = clock_();
@@ -194,7 +209,8 @@ Reply RankService::HandleParsed(std::string_view text) {
       case 4: reply = CachedBoardReply(GlobalBoard(Period::Month, now)); break;
       case 5: reply = CachedBoardReply(GlobalBoard(Period::AllTime, now)); break;
       case 7: reply = NeighbourReply(store_, RequireUserId(body), now); break;
-      default: throw Refusal{400, "RankID must be 0 to 5 or 7"};
+      case 8: return RecordingReply(body);
+      default: throw Refusal{400, "RankID must be 0 to 5, 7 or 8"};
     }
     reply.summary = "RankID " + Text(id);
     return reply;
@@ -229,7 +245,8 @@ Reply RankService::HandleParsed(std::string_view text) {
   // The boards whose ranks the reply carries come first: today's, this month's, all time's, and
   // today's of the player's country.
   Submission submission{{userId, name, country, score}, score, now, block->requestId, Limits::kRequestIdKeptSeconds,
-                        Limits::kSubmissionsPerMinute, 60, {}, 4};
+                        Limits::kSubmissionsPerMinute, 60, {}, 4, holdTopRows_, kGlobalBoards,
+                        now + recordingWaitSeconds_};
   submission.boards = {GlobalBoard(Period::Day, now),           GlobalBoard(Period::Month, now),
                        GlobalBoard(Period::AllTime, now),       CountryBoard(Period::Day, now, country),
                        CountryBoard(Period::Month, now, country), CountryBoard(Period::AllTime, now, country)};
@@ -248,7 +265,32 @@ Reply RankService::HandleParsed(std::string_view text) {
                  // The player's rank on today's board of their own country.
                  {"Rankwater", Text(submitted.ranks[3])},
                  {"RankDay_User", Text(submitted.playerCounts[0])}};
-  return {200, Json{{"Rank", result}}.dump(), "score accepted"};
+  return {200, Json{{"Rank", result}}.dump(), submitted.held ? "score held for its recording" : "score accepted"};
+}
+
+// The recording of a held score: kept for a verifier when it can be read. A score that was not
+// held needs none, and a second copy is not kept, but both are answered as a success, so a client
+// that retries after a lost reply is not told it failed.
+Reply RankService::RecordingReply(const Json& body) {
+  std::string userId = RequireUserId(body);
+  std::string requestId = RequireText(body, "RequestID", 1, kMaxRequestIdCodePoints);
+  auto field = body.find("Recording");
+  if (field == body.end() || !field->is_string()) throw Refusal{400, "Recording must be a string"};
+  std::optional<std::string> recording = engine::Base64Decode(field->get_ref<const std::string&>());
+  if (!recording) throw Refusal{400, "Recording must be Base64"};
+  if (recording->size() > Limits::kMaxRecordingBytes) throw Refusal{413, "the recording is larger than 1 MB"};
+  auto bytes = reinterpret_cast<const std::uint8_t*>(recording->data());
+  engine::DecodedRecording decoded = engine::DecodeRecording({bytes, recording->size()});
+  if (!decoded.recording) throw Refusal{400, "the recording cannot be read: " + decoded.error};
+  switch (store_.AttachRecording(userId, requestId, *recording)) {
+    case AttachOutcome::Attached:
+      if (recordingArrived_) recordingArrived_();
+      return {200, Json{{"Recording", "received"}}.dump(), "RankID 8: recording received"};
+    case AttachOutcome::AlreadyAttached:
+      return {200, Json{{"Recording", "received"}}.dump(), "RankID 8: recording already received"};
+    case AttachOutcome::NotHeld: break;
+  }
+  return {200, Json{{"Recording", "not needed"}}.dump(), "RankID 8: no held score"};
 }
 
 Reply RankService::CachedBoardReply(const Board& board) {
@@ -267,6 +309,12 @@ Reply RankService::CachedBoardReply(const Board& board) {
   if (boardCache_.size() >= kMaxCachedBoards) boardCache_.clear();
   boardCache_[name] = {version, reply.body};
   return reply;
+}
+
+Reply RankService::Status() {
+  VerificationCounts counts = store_.Verifications();
+  Json status = {{"pending", counts.pending}, {"verified", counts.verified}, {"rejected", counts.rejected}};
+  return {200, status.dump(), "status"};
 }
 
 Reply RankService::Health() {

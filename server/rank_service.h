@@ -4,6 +4,7 @@
 // Tests and the fuzz target call it directly; the HTTP front end only carries bytes to it.
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <shared_mutex>
 #include <string>
@@ -25,6 +26,9 @@ struct Reply {
 
 struct Limits {
   static constexpr size_t kMaxBodyBytes = 4096;
+  // A game's recording is sent on its own, up to 1 MB in Base64, with a few fields beside it.
+  static constexpr size_t kMaxRecordingBytes = 1 << 20;
+  static constexpr size_t kMaxRecordingRequestBytes = (kMaxRecordingBytes + 2) / 3 * 4 + kMaxBodyBytes;
   static constexpr size_t kMaxNameCodePoints = 24;
   static constexpr std::int64_t kMaxScore = 10'000'000;
   static constexpr int kSubmissionsPerMinute = 10;
@@ -45,12 +49,19 @@ class RankService {
   RankService(RankStore& store, const PrivateKey& key, std::string sharedKey, UnixClock clock,
               unsigned decryptThreads, int requestsPerSecondPerAddress = Limits::kRequestsPerSecondPerAddress);
 
+  // From now on a score that would reach the first `topRows` rows of a global board waits for its
+  // recording (RankID 8) up to `recordingWaitSeconds`; `recordingArrived` runs for each one kept.
+  void HoldTopScores(std::int64_t topRows, std::int64_t recordingWaitSeconds, std::function<void()> recordingArrived);
+
   Reply Handle(std::string_view body, const std::string& clientAddress);
   Reply Health();
+  // The held scores waiting, and how many were verified and rejected, over every service of the store.
+  Reply Status();
 
  private:
-  Reply HandleParsed(std::string_view body);
+  Reply HandleParsed(std::string_view body, bool large);
   Reply CachedBoardReply(const Board& board);
+  Reply RecordingReply(const nlohmann::ordered_json& body);
 
   RankStore& store_;
   const PrivateKey& key_;
@@ -58,6 +69,9 @@ class RankService {
   UnixClock clock_;
   WorkerPool decryptPool_;
   std::optional<AddressLimiter> addressLimiter_;
+  std::int64_t holdTopRows_ = 0;
+  std::int64_t recordingWaitSeconds_ = 0;
+  std::function<void()> recordingArrived_;
 
   // Board replies by board name, each with the store version it was read at; any version other
   // than the store's current one is never served.

@@ -26,6 +26,11 @@ struct Board {
   std::string Name() const;
 };
 
+// Board names one a line, as a held score keeps them (a name never holds a line break: player
+// texts have no control characters).
+std::string JoinBoardNames(const std::vector<Board>& boards);
+std::vector<std::string> SplitBoardNames(const std::string& names);
+
 struct Player {
   std::string userId;
   std::string name;
@@ -54,6 +59,12 @@ struct Submission {
   std::int64_t windowSeconds = 0;          // ...within this many seconds
   std::vector<Board> boards;               // every board the score enters
   size_t rankedBoards = 0;                 // the first so many of them report back (below)
+  // A score that would reach one of the first `holdTopRows` rows of one of the first
+  // `decidingBoards` boards waits for its recording to be replayed before it goes on any board;
+  // 0 rows: no score waits.
+  std::int64_t holdTopRows = 0;
+  size_t decidingBoards = 0;
+  std::int64_t recordingDeadline = 0;      // Unix seconds; a held score without its recording then is dropped
 };
 
 enum class SubmitOutcome { Accepted, Replayed, RateLimited };
@@ -64,6 +75,26 @@ struct SubmitResult {
   // number of players; taken in the same step as the score, so they agree with it.
   std::vector<std::int64_t> ranks;
   std::vector<std::int64_t> playerCounts;
+  // Waits for its recording; the ranks and counts are those it will have once verified.
+  bool held = false;
+};
+
+enum class AttachOutcome { Attached, AlreadyAttached, NotHeld };
+
+// A held score whose recording is in, as a verifier takes it.
+struct HeldScore {
+  std::string requestId;
+  std::string userId;
+  std::int64_t score = 0;
+  std::int64_t at = 0;
+  std::vector<std::string> boards;  // Board::Name() of every board it enters once verified
+  std::string recording;
+};
+
+struct VerificationCounts {
+  std::int64_t pending = 0;   // held, with or without their recording
+  std::int64_t verified = 0;
+  std::int64_t rejected = 0;  // mismatched, unusable, or their recording never came
 };
 
 // The store could not be reached or refused a command; the request fails with 503 and nothing of
@@ -95,6 +126,24 @@ class RankStore {
 
   // Whether the store answers, for the load balancer's health check.
   virtual bool Healthy() = 0;
+
+  // Held scores wait here, in the store, so every service process over it shares the work.
+  // The recording for the held score `requestId` of `userId`; a second one is not kept.
+  virtual AttachOutcome AttachRecording(const std::string& userId, const std::string& requestId,
+                                        const std::string& recording) = 0;
+  // The held score whose recording has waited longest and that no verifier holds, held now by
+  // `holder` until `now + leaseSeconds`; a holder that died lets go when its lease runs out.
+  virtual std::optional<HeldScore> ClaimHeldScore(const std::string& holder, std::int64_t now,
+                                                  std::int64_t leaseSeconds) = 0;
+  // Puts a claimed score on its boards (verified) or drops it and counts it against its player.
+  // False, with nothing changed, when `holder` no longer holds it.
+  virtual bool SettleHeldScore(const HeldScore& score, const std::string& holder, bool verified) = 0;
+  // Drops the held scores whose recording has not come by their deadline, each counted against
+  // its player; how many.
+  virtual std::int64_t DropOverdueScores(std::int64_t now) = 0;
+  virtual VerificationCounts Verifications() = 0;
+  // Held scores of this player that were dropped.
+  virtual std::int64_t RejectedScoresOf(const std::string& userId) = 0;
 };
 
 // "sqlite:FILE" or "redis://HOST:PORT"; nothing, with the reason in `error`, for anything else or

@@ -29,10 +29,13 @@ constexpr std::int64_t kMonthBoardSeconds = 40 * 86400;
 
 constexpr const char* kPrefix = "plumora:";
 
-// KEYS: request id, player's submission log, player hash, version, the boards.
+// KEYS: request id, player's submission log, player hash, version, held score, held scores
+//       waiting for their recording, then the boards.
 // ARGV: keep-id seconds, now, limit, window, sort key, user id, name, country, score, number of
-//       ranked boards, then one expiry per board (0: none).
-// Returns {0} replayed, {1} over the limit, or {2, rank, count, rank, count, ...}.
+//       ranked boards, top rows that hold a score back (0: none), number of deciding boards,
+//       recording deadline, board names (one a line), request id, then one expiry per board (0: none).
+// Returns {0} replayed, {1} over the limit, {2, rank, count, rank, count, ...} on the boards, or
+// {3, rank, count, ...} held back, with the ranks it will have once verified.
 constexpr const char* kSubmitScript = R"lua(
 if not redis.call('SET', KEYS[1], '1', 'NX', 'EX', ARGV[1]) then return {0} end
 local now = tonumber(ARGV[2])
@@ -41,18 +44,119 @@ if redis.call('ZCARD', KEYS[2]) >= tonumber(ARGV[3]) then return {1} end
 redis.call('ZADD', KEYS[2], now, KEYS[1])
 redis.call('EXPIRE', KEYS[2], ARGV[4])
 redis.call('HSET', KEYS[3], 'name', ARGV[7], 'country', ARGV[8], 'last', ARGV[9])
-for i = 5, #KEYS do
+local key = tonumber(ARGV[5])
+local function improves(board)
+  local own = redis.call('ZSCORE', board, ARGV[6])
+  return (not own) or tonumber(own) < key, own
+end
+local top = tonumber(ARGV[11])
+local held = false
+if top > 0 then
+  for i = 7, 6 + tonumber(ARGV[12]) do
+    if improves(KEYS[i]) then
+      local last = redis.call('ZREVRANGE', KEYS[i], top - 1, top - 1, 'WITHSCORES')
+      if #last == 0 or tonumber(last[2]) < key or (tonumber(last[2]) == key and last[1] < ARGV[6]) then
+        held = true
+        break
+      end
+    end
+  end
+end
+if held then
+  redis.call('HSET', KEYS[5], 'user', ARGV[6], 'score', ARGV[9], 'at', ARGV[2], 'boards', ARGV[14])
+  redis.call('ZADD', KEYS[6], ARGV[13], ARGV[15])
+  local out = {3}
+  for i = 7, 6 + tonumber(ARGV[10]) do
+    local better, own = improves(KEYS[i])
+    local count = redis.call('ZCARD', KEYS[i])
+    if better then
+      out[#out + 1] = redis.call('ZCOUNT', KEYS[i], '(' .. ARGV[5], '+inf') + 1
+      if not own then count = count + 1 end
+    else
+      out[#out + 1] = redis.call('ZREVRANK', KEYS[i], ARGV[6]) + 1
+    end
+    out[#out + 1] = count
+  end
+  return out
+end
+for i = 7, #KEYS do
   redis.call('ZADD', KEYS[i], 'GT', ARGV[5], ARGV[6])
-  local expiry = tonumber(ARGV[6 + i])
+  local expiry = tonumber(ARGV[i + 9])
   if expiry > 0 then redis.call('EXPIRE', KEYS[i], expiry) end
 end
 redis.call('INCR', KEYS[4])
 local out = {2}
-for i = 5, 4 + tonumber(ARGV[10]) do
+for i = 7, 6 + tonumber(ARGV[10]) do
   out[#out + 1] = redis.call('ZREVRANK', KEYS[i], ARGV[6]) + 1
   out[#out + 1] = redis.call('ZCARD', KEYS[i])
 end
 return out
+)lua";
+
+// KEYS: held score, waiting set, ready set. ARGV: user id, recording, request id.
+// Returns 0 not held (for this player), 1 already has its recording, 2 kept.
+constexpr const char* kAttachScript = R"lua(
+if redis.call('HGET', KEYS[1], 'user') ~= ARGV[1] then return 0 end
+if redis.call('HEXISTS', KEYS[1], 'recording') == 1 then return 1 end
+redis.call('HSET', KEYS[1], 'recording', ARGV[2])
+redis.call('ZREM', KEYS[2], ARGV[3])
+redis.call('ZADD', KEYS[3], 0, ARGV[3])
+return 2
+)lua";
+
+// The ready set is ordered by when each score may next be claimed: a claim moves it to the end
+// of its holder's lease, so a holder that dies lets go by itself.
+// KEYS: ready set. ARGV: now, lease seconds, holder, held-score key prefix.
+// Returns nothing, or request id, user id, score, at, boards, recording.
+constexpr const char* kClaimScript = R"lua(
+local ids = redis.call('ZRANGEBYSCORE', KEYS[1], '-inf', ARGV[1], 'LIMIT', 0, 1)
+if #ids == 0 then return false end
+local held = ARGV[4] .. ids[1]
+local f = redis.call('HMGET', held, 'user', 'score', 'at', 'boards', 'recording')
+if not f[1] or not f[5] then
+  redis.call('ZREM', KEYS[1], ids[1])
+  return false
+end
+redis.call('ZADD', KEYS[1], tonumber(ARGV[1]) + tonumber(ARGV[2]), ids[1])
+redis.call('HSET', held, 'holder', ARGV[3])
+return {ids[1], f[1], f[2], f[3], f[4], f[5]}
+)lua";
+
+// KEYS: held score, ready set, version, verification counts, rejections, then the boards.
+// ARGV: holder, request id, 1 verified / 0 not, sort key, user id, then one expiry per board.
+// Returns 0 when the holder no longer holds it, else 1.
+constexpr const char* kSettleScript = R"lua(
+if redis.call('HGET', KEYS[1], 'holder') ~= ARGV[1] then return 0 end
+redis.call('DEL', KEYS[1])
+redis.call('ZREM', KEYS[2], ARGV[2])
+if ARGV[3] == '1' then
+  for i = 6, #KEYS do
+    redis.call('ZADD', KEYS[i], 'GT', ARGV[4], ARGV[5])
+    local expiry = tonumber(ARGV[i])
+    if expiry > 0 then redis.call('EXPIRE', KEYS[i], expiry) end
+  end
+  redis.call('INCR', KEYS[3])
+  redis.call('HINCRBY', KEYS[4], 'verified', 1)
+else
+  redis.call('HINCRBY', KEYS[4], 'rejected', 1)
+  redis.call('HINCRBY', KEYS[5], ARGV[5], 1)
+end
+return 1
+)lua";
+
+// KEYS: waiting set, verification counts, rejections. ARGV: now, held-score key prefix.
+// Returns how many were dropped.
+constexpr const char* kDropOverdueScript = R"lua(
+local ids = redis.call('ZRANGEBYSCORE', KEYS[1], '-inf', ARGV[1])
+for _, id in ipairs(ids) do
+  local held = ARGV[2] .. id
+  local user = redis.call('HGET', held, 'user')
+  redis.call('DEL', held)
+  redis.call('ZREM', KEYS[1], id)
+  if user then redis.call('HINCRBY', KEYS[3], user, 1) end
+end
+if #ids > 0 then redis.call('HINCRBY', KEYS[2], 'rejected', #ids) end
+return #ids
 )lua";
 
 // KEYS: board. ARGV: first and last index (0-based), player-key prefix.
@@ -73,6 +177,20 @@ return out
 std::string BoardKey(const Board& board) { return std::string(kPrefix) + "board:" + board.Name(); }
 std::string PlayerKey(const std::string& userId) { return std::string(kPrefix) + "player:" + userId; }
 std::string VersionKey() { return std::string(kPrefix) + "version"; }
+std::string HeldPrefix() { return std::string(kPrefix) + "held:"; }
+std::string WaitingKey() { return std::string(kPrefix) + "held-waiting"; }
+std::string ReadyKey() { return std::string(kPrefix) + "held-ready"; }
+std::string CountsKey() { return std::string(kPrefix) + "verifications"; }
+std::string RejectionsKey() { return std::string(kPrefix) + "rejections"; }
+
+std::int64_t ExpiryOf(Period period) {
+  return period == Period::Day ? kDayBoardSeconds : period == Period::Month ? kMonthBoardSeconds : 0;
+}
+// A held score keeps its boards by name; the name says the period.
+std::int64_t ExpiryOf(const std::string& boardName) {
+  return ExpiryOf(boardName.starts_with("day:") ? Period::Day : boardName.starts_with("month:") ? Period::Month
+                                                                                                : Period::AllTime);
+}
 
 using Reply = std::unique_ptr<redisReply, decltype(&freeReplyObject)>;
 
@@ -134,7 +252,7 @@ class Connection {
     }
   }
 
-  std::string submitSha, rowsSha;
+  std::string submitSha, rowsSha, attachSha, claimSha, settleSha, dropSha;
 
  private:
   void Connect() {
@@ -165,19 +283,21 @@ class RedisRankStore : public RankStore {
   SubmitResult Submit(const Submission& s) override {
     std::vector<std::string> keys = {std::string(kPrefix) + "request:" + s.requestId,
                                      std::string(kPrefix) + "submissions:" + s.player.userId,
-                                     PlayerKey(s.player.userId), VersionKey()};
+                                     PlayerKey(s.player.userId), VersionKey(), HeldPrefix() + s.requestId,
+                                     WaitingKey()};
     std::vector<std::string> args = {std::to_string(s.requestIdKeptSeconds), std::to_string(s.at),
                                      std::to_string(s.limitPerWindow),       std::to_string(s.windowSeconds),
                                      std::to_string(SortKey(s.score, s.at)), s.player.userId,
                                      s.player.name,                          s.player.country,
                                      std::to_string(s.score),
-                                     std::to_string(std::min(s.rankedBoards, s.boards.size()))};
+                                     std::to_string(std::min(s.rankedBoards, s.boards.size())),
+                                     std::to_string(s.holdTopRows),
+                                     std::to_string(std::min(s.decidingBoards, s.boards.size())),
+                                     std::to_string(s.recordingDeadline),    JoinBoardNames(s.boards),
+                                     s.requestId};
     for (const Board& board : s.boards) {
       keys.push_back(BoardKey(board));
-      std::int64_t expiry = board.period == Period::Day     ? kDayBoardSeconds
-                            : board.period == Period::Month ? kMonthBoardSeconds
-                                                            : 0;
-      args.push_back(std::to_string(expiry));
+      args.push_back(std::to_string(ExpiryOf(board.period)));
     }
     Lease lease(pool_);
     Reply reply = lease->Script(kSubmitScript, lease->submitSha, keys, args);
@@ -188,6 +308,7 @@ class RedisRankStore : public RankStore {
       default: break;
     }
     SubmitResult result;
+    result.held = reply->element[0]->integer == 3;
     for (size_t i = 1; i + 1 < reply->elements; i += 2) {
       result.ranks.push_back(reply->element[i]->integer);
       result.playerCounts.push_back(reply->element[i + 1]->integer);
@@ -246,6 +367,74 @@ class RedisRankStore : public RankStore {
     } catch (const StoreError&) {
       return false;
     }
+  }
+
+  AttachOutcome AttachRecording(const std::string& userId, const std::string& requestId,
+                                const std::string& recording) override {
+    Lease lease(pool_);
+    Reply reply = lease->Script(kAttachScript, lease->attachSha, {HeldPrefix() + requestId, WaitingKey(), ReadyKey()},
+                                {userId, recording, requestId});
+    switch (reply->integer) {
+      case 2: return AttachOutcome::Attached;
+      case 1: return AttachOutcome::AlreadyAttached;
+      default: return AttachOutcome::NotHeld;
+    }
+  }
+
+  std::optional<HeldScore> ClaimHeldScore(const std::string& holder, std::int64_t now,
+                                          std::int64_t leaseSeconds) override {
+    Lease lease(pool_);
+    Reply reply = lease->Script(kClaimScript, lease->claimSha, {ReadyKey()},
+                                {std::to_string(now), std::to_string(leaseSeconds), holder, HeldPrefix()});
+    if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 6) return std::nullopt;
+    HeldScore held;
+    held.requestId = ReplyText(reply->element[0]);
+    held.userId = ReplyText(reply->element[1]);
+    held.score = std::stoll(ReplyText(reply->element[2]));
+    held.at = std::stoll(ReplyText(reply->element[3]));
+    held.boards = SplitBoardNames(ReplyText(reply->element[4]));
+    held.recording = ReplyText(reply->element[5]);
+    return held;
+  }
+
+  bool SettleHeldScore(const HeldScore& held, const std::string& holder, bool verified) override {
+    std::vector<std::string> keys = {HeldPrefix() + held.requestId, ReadyKey(), VersionKey(), CountsKey(),
+                                     RejectionsKey()};
+    std::vector<std::string> args = {holder, held.requestId, verified ? "1" : "0",
+                                     std::to_string(SortKey(held.score, held.at)), held.userId};
+    for (const std::string& board : held.boards) {
+      keys.push_back(std::string(kPrefix) + "board:" + board);
+      args.push_back(std::to_string(ExpiryOf(board)));
+    }
+    Lease lease(pool_);
+    return lease->Script(kSettleScript, lease->settleSha, keys, args)->integer == 1;
+  }
+
+  std::int64_t DropOverdueScores(std::int64_t now) override {
+    Lease lease(pool_);
+    return lease->Script(kDropOverdueScript, lease->dropSha, {WaitingKey(), CountsKey(), RejectionsKey()},
+                         {std::to_string(now), HeldPrefix()})
+        ->integer;
+  }
+
+  VerificationCounts Verifications() override {
+    Lease lease(pool_);
+    Reply counts = lease->Command({"HMGET", CountsKey(), "verified", "rejected"});
+    auto number = [](const redisReply* field) {
+      std::string text = ReplyText(field);
+      return text.empty() ? 0 : std::stoll(text);
+    };
+    VerificationCounts result;
+    result.verified = number(counts->element[0]);
+    result.rejected = number(counts->element[1]);
+    result.pending = lease->Command({"ZCARD", WaitingKey()})->integer + lease->Command({"ZCARD", ReadyKey()})->integer;
+    return result;
+  }
+
+  std::int64_t RejectedScoresOf(const std::string& userId) override {
+    Lease lease(pool_);
+    std::string text = ReplyText(lease->Command({"HGET", RejectionsKey(), userId}).get());
+    return text.empty() ? 0 : std::stoll(text);
   }
 
  private:

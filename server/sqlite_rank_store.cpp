@@ -27,6 +27,18 @@ CREATE INDEX IF NOT EXISTS request_ids_by_expiry ON request_ids(expires_at);
 CREATE TABLE IF NOT EXISTS submissions(user_id TEXT NOT NULL, at INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS submissions_by_player ON submissions(user_id, at);
 CREATE INDEX IF NOT EXISTS submissions_by_time ON submissions(at);
+CREATE TABLE IF NOT EXISTS held_scores(
+  request_id TEXT PRIMARY KEY, user_id TEXT NOT NULL, score INTEGER NOT NULL, at INTEGER NOT NULL,
+  boards TEXT NOT NULL, deadline INTEGER NOT NULL, recording BLOB, claimable_at INTEGER NOT NULL DEFAULT 0,
+  holder TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS held_scores_waiting ON held_scores(deadline) WHERE recording IS NULL;
+CREATE INDEX IF NOT EXISTS held_scores_ready ON held_scores(claimable_at) WHERE recording IS NOT NULL;
+CREATE TABLE IF NOT EXISTS verifications(
+  id INTEGER PRIMARY KEY CHECK(id = 1), verified INTEGER NOT NULL, rejected INTEGER NOT NULL
+);
+INSERT OR IGNORE INTO verifications(id, verified, rejected) VALUES(1, 0, 0);
+CREATE TABLE IF NOT EXISTS rejections(user_id TEXT PRIMARY KEY, scores INTEGER NOT NULL) WITHOUT ROWID;
 )sql";
 
 enum Statement {
@@ -35,6 +47,8 @@ enum Statement {
   kSavePlayer, kAddBest, kRaiseBest, kGrowBoard,
   kBumpVersion, kVersion,
   kRows, kStanding, kRankAbove, kCount, kPlayer, kPing,
+  kRowKey, kHold, kAttach, kHeldOwner, kNextReady, kClaim, kHeldRelease, kOverdue, kCountVerified, kCountRejected,
+  kRejectPlayer, kCounts, kPendingCount, kRejectedOf,
   kStatementCount
 };
 
@@ -65,6 +79,23 @@ constexpr const char* kStatements[kStatementCount] = {
     "SELECT players FROM board_sizes WHERE board = ?1",
     "SELECT name, country, last_score FROM players WHERE user_id = ?1",
     "SELECT 1",
+    // The board order's key of one row, by its place (0-based).
+    "SELECT score, reached_at, user_id FROM bests WHERE board = ?1 "
+    "ORDER BY score DESC, reached_at, user_id DESC LIMIT 1 OFFSET ?2",
+    "INSERT INTO held_scores(request_id, user_id, score, at, boards, deadline) VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
+    "UPDATE held_scores SET recording = ?3 WHERE request_id = ?1 AND user_id = ?2 AND recording IS NULL",
+    "SELECT recording IS NOT NULL FROM held_scores WHERE request_id = ?1 AND user_id = ?2",
+    "SELECT request_id, user_id, score, at, boards, recording FROM held_scores "
+    "WHERE recording IS NOT NULL AND claimable_at <= ?1 ORDER BY claimable_at LIMIT 1",
+    "UPDATE held_scores SET claimable_at = ?2, holder = ?3 WHERE request_id = ?1",
+    "DELETE FROM held_scores WHERE request_id = ?1 AND holder = ?2",
+    "DELETE FROM held_scores WHERE recording IS NULL AND deadline <= ?1 RETURNING user_id",
+    "UPDATE verifications SET verified = verified + 1 WHERE id = 1",
+    "UPDATE verifications SET rejected = rejected + ?1 WHERE id = 1",
+    "INSERT INTO rejections(user_id, scores) VALUES(?1, 1) ON CONFLICT(user_id) DO UPDATE SET scores = scores + 1",
+    "SELECT verified, rejected FROM verifications WHERE id = 1",
+    "SELECT count(*) FROM held_scores",
+    "SELECT scores FROM rejections WHERE user_id = ?1",
 };
 
 class Connection {
@@ -238,13 +269,14 @@ class SqliteRankStore : public RankStore {
   }
 
   // Keeps `score` as the player's best on the board where it beats the best there.
-  static void SaveBest(Connection& db, const std::string& board, const Submission& s) {
-    bool known = StandingOnBoardExists(db, board, s.player.userId);
+  static void SaveBest(Connection& db, const std::string& board, const std::string& userId, std::int64_t score,
+                       std::int64_t at) {
+    bool known = StandingOnBoardExists(db, board, userId);
     sqlite3_stmt* save = db.Use(known ? kRaiseBest : kAddBest);
     BindText(save, 1, board);
-    BindText(save, 2, s.player.userId);
-    sqlite3_bind_int64(save, 3, s.score);
-    sqlite3_bind_int64(save, 4, s.at);
+    BindText(save, 2, userId);
+    sqlite3_bind_int64(save, 3, score);
+    sqlite3_bind_int64(save, 4, at);
     db.Run(save, "cannot save a best score");
     if (known) return;
     sqlite3_stmt* grow = db.Use(kGrowBoard);
@@ -287,7 +319,8 @@ class SqliteRankStore : public RankStore {
     BindText(player, 3, s.player.country);
     sqlite3_bind_int64(player, 4, s.score);
     db.Run(player, "cannot save a player");
-    for (const Board& board : s.boards) SaveBest(db, board.Name(), s);
+    if (s.holdTopRows > 0 && WouldReachTop(db, s)) return Hold(db, s);
+    for (const Board& board : s.boards) SaveBest(db, board.Name(), s.player.userId, s.score, s.at);
     db.Run(db.Use(kBumpVersion), "cannot move the version");
     SubmitResult result;
     for (size_t i = 0; i < s.rankedBoards && i < s.boards.size(); ++i) {
@@ -296,6 +329,167 @@ class SqliteRankStore : public RankStore {
       result.playerCounts.push_back(PlayersOn(db, board));
     }
     return result;
+  }
+
+  // Whether the score beats the player's best on a deciding board and lands among its top rows.
+  static bool WouldReachTop(Connection& db, const Submission& s) {
+    for (size_t i = 0; i < s.decidingBoards && i < s.boards.size(); ++i) {
+      std::string board = s.boards[i].Name();
+      std::optional<Standing> own = StandingOn(db, board, s.player.userId);
+      if (own && own->score >= s.score) continue;
+      sqlite3_stmt* last = db.Use(kRowKey);
+      BindText(last, 1, board);
+      sqlite3_bind_int64(last, 2, s.holdTopRows - 1);
+      if (!db.NextRow(last, "cannot read a board")) return true;
+      std::int64_t score = sqlite3_column_int64(last, 0), reachedAt = sqlite3_column_int64(last, 1);
+      std::string userId = ColumnText(last, 2);
+      if (s.score > score || (s.score == score && (s.at < reachedAt || (s.at == reachedAt && s.player.userId > userId)))) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Files the score to wait for its recording; the reply's ranks are the ones it will have.
+  static SubmitResult Hold(Connection& db, const Submission& s) {
+    sqlite3_stmt* hold = db.Use(kHold);
+    BindText(hold, 1, s.requestId);
+    BindText(hold, 2, s.player.userId);
+    sqlite3_bind_int64(hold, 3, s.score);
+    sqlite3_bind_int64(hold, 4, s.at);
+    BindText(hold, 5, JoinBoardNames(s.boards));
+    sqlite3_bind_int64(hold, 6, s.recordingDeadline);
+    db.Run(hold, "cannot hold a score");
+    SubmitResult result;
+    result.held = true;
+    for (size_t i = 0; i < s.rankedBoards && i < s.boards.size(); ++i) {
+      std::string board = s.boards[i].Name();
+      std::optional<Standing> own = StandingOn(db, board, s.player.userId);
+      std::int64_t players = PlayersOn(db, board);
+      if (own && own->score >= s.score) {
+        result.ranks.push_back(own->rank);
+        result.playerCounts.push_back(players);
+        continue;
+      }
+      sqlite3_stmt* above = db.Use(kRankAbove);
+      BindText(above, 1, board);
+      sqlite3_bind_int64(above, 2, s.score);
+      sqlite3_bind_int64(above, 3, s.at);
+      BindText(above, 4, s.player.userId);
+      result.ranks.push_back(db.Single(above, "cannot count a board") + 1);
+      result.playerCounts.push_back(players + (own ? 0 : 1));
+    }
+    return result;
+  }
+
+ public:
+  AttachOutcome AttachRecording(const std::string& userId, const std::string& requestId,
+                                const std::string& recording) override {
+    Lease lease(pool_);
+    Connection& db = *lease;
+    sqlite3_stmt* attach = db.Use(kAttach);
+    BindText(attach, 1, requestId);
+    BindText(attach, 2, userId);
+    sqlite3_bind_blob(attach, 3, recording.data(), static_cast<int>(recording.size()), SQLITE_TRANSIENT);
+    db.Run(attach, "cannot keep a recording");
+    if (db.Changes() > 0) return AttachOutcome::Attached;
+    sqlite3_stmt* owner = db.Use(kHeldOwner);
+    BindText(owner, 1, requestId);
+    BindText(owner, 2, userId);
+    return db.NextRow(owner, "cannot read a held score") ? AttachOutcome::AlreadyAttached : AttachOutcome::NotHeld;
+  }
+
+  std::optional<HeldScore> ClaimHeldScore(const std::string& holder, std::int64_t now,
+                                          std::int64_t leaseSeconds) override {
+    return InTransaction([&](Connection& db) -> std::optional<HeldScore> {
+      sqlite3_stmt* next = db.Use(kNextReady);
+      sqlite3_bind_int64(next, 1, now);
+      if (!db.NextRow(next, "cannot read the held scores")) return std::nullopt;
+      const void* blob = sqlite3_column_blob(next, 5);
+      HeldScore held{ColumnText(next, 0), ColumnText(next, 1), sqlite3_column_int64(next, 2),
+                     sqlite3_column_int64(next, 3), SplitBoardNames(ColumnText(next, 4)),
+                     std::string(static_cast<const char*>(blob), blob ? sqlite3_column_bytes(next, 5) : 0)};
+      sqlite3_stmt* claim = db.Use(kClaim);
+      BindText(claim, 1, held.requestId);
+      sqlite3_bind_int64(claim, 2, now + leaseSeconds);
+      BindText(claim, 3, holder);
+      db.Run(claim, "cannot claim a held score");
+      return held;
+    });
+  }
+
+  bool SettleHeldScore(const HeldScore& held, const std::string& holder, bool verified) override {
+    return InTransaction([&](Connection& db) {
+      sqlite3_stmt* release = db.Use(kHeldRelease);
+      BindText(release, 1, held.requestId);
+      BindText(release, 2, holder);
+      db.Run(release, "cannot settle a held score");
+      if (db.Changes() == 0) return false;
+      if (verified) {
+        for (const std::string& board : held.boards) SaveBest(db, board, held.userId, held.score, held.at);
+        db.Run(db.Use(kBumpVersion), "cannot move the version");
+        db.Run(db.Use(kCountVerified), "cannot count a verification");
+      } else {
+        CountRejected(db, {held.userId});
+      }
+      return true;
+    });
+  }
+
+  std::int64_t DropOverdueScores(std::int64_t now) override {
+    return InTransaction([&](Connection& db) {
+      sqlite3_stmt* overdue = db.Use(kOverdue);
+      sqlite3_bind_int64(overdue, 1, now);
+      std::vector<std::string> players;
+      while (db.NextRow(overdue, "cannot drop overdue scores")) players.push_back(ColumnText(overdue, 0));
+      CountRejected(db, players);
+      return static_cast<std::int64_t>(players.size());
+    });
+  }
+
+  VerificationCounts Verifications() override {
+    Lease lease(pool_);
+    sqlite3_stmt* counts = lease->Use(kCounts);
+    if (!lease->NextRow(counts, "cannot read the verification counts")) return {};
+    VerificationCounts result{0, sqlite3_column_int64(counts, 0), sqlite3_column_int64(counts, 1)};
+    result.pending = lease->Single(lease->Use(kPendingCount), "cannot count the held scores");
+    return result;
+  }
+
+  std::int64_t RejectedScoresOf(const std::string& userId) override {
+    Lease lease(pool_);
+    sqlite3_stmt* statement = lease->Use(kRejectedOf);
+    BindText(statement, 1, userId);
+    return lease->NextRow(statement, "cannot read the rejections") ? sqlite3_column_int64(statement, 0) : 0;
+  }
+
+ private:
+  static void CountRejected(Connection& db, const std::vector<std::string>& players) {
+    if (players.empty()) return;
+    for (const std::string& userId : players) {
+      sqlite3_stmt* reject = db.Use(kRejectPlayer);
+      BindText(reject, 1, userId);
+      db.Run(reject, "cannot count a rejection");
+    }
+    sqlite3_stmt* total = db.Use(kCountRejected);
+    sqlite3_bind_int64(total, 1, static_cast<std::int64_t>(players.size()));
+    db.Run(total, "cannot count a rejection");
+  }
+
+  // Runs `work` in one IMMEDIATE transaction on a leased connection, rolled back when it throws.
+  template <typename Work>
+  auto InTransaction(Work work) -> decltype(work(std::declval<Connection&>())) {
+    Lease lease(pool_);
+    Connection& db = *lease;
+    db.Run(db.Use(kBegin), "cannot begin a transaction");
+    try {
+      auto result = work(db);
+      db.Run(db.Use(kCommit), "cannot commit a transaction");
+      return result;
+    } catch (...) {
+      sqlite3_step(db.Use(kRollback));
+      throw;
+    }
   }
 
   using Lease = ConnectionPool<Connection>::Lease;

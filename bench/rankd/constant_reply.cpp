@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
   const rankd::Reply reply{200, text.str(), "constant"};
   std::string error;
   auto http = rankd::HttpFrontEnd::Create(
-      {[&](std::string_view, const std::string&) { return reply; }, [&] { return reply; }}, std::cout, std::nullopt,
-      error);
+      {[&](std::string_view, const std::string&) { return reply; }, [&] { return reply; }, [&] { return reply; }},
+      std::cout, std::nullopt, error);
   std::optional<int> port = http ? http->Bind("127.0.0.1", 0) : std::nullopt;
   if (!port) {
     std::fprintf(stderr, "cannot serve: %s\n", error.c_str());
