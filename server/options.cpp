@@ -88,7 +88,7 @@ const char* const kUsage =
     "--verify-top rows (default 100) of a global board then waits until its recording, sent within\n"
     "--recording-wait seconds (default 600), has been replayed by one of --verifiers (default 2)\n"
     "child processes, each under --verify-seconds of CPU (default 60, twice that on the clock) and\n"
-    "--verify-memory-mb of memory (default 2048, 0: no limit). GET /status counts them.\n"
+    "--verify-memory-mb of address space (default 4096, 0: no limit). GET /status counts them.\n"
     "Each option may be given as PLUMORA_RANKD_LISTEN, _STORE, _PRIVATE_KEY, _SHARED_KEY_FILE,\n"
     "_TLS_CERT, _TLS_KEY, _ADDRESS_LIMIT, _VERIFIER, _VERIFY_TOP, _VERIFIERS, _RECORDING_WAIT,\n"
     "_VERIFY_SECONDS, _VERIFY_MEMORY_MB instead. keygen writes DIR/private_key.pem (mode 0600) and\n"

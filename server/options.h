@@ -25,7 +25,7 @@ struct Options {
   std::int64_t verifiers = 2;          // recordings replayed at once
   std::int64_t recordingWait = 600;    // seconds a held score waits for its recording
   std::int64_t verifySeconds = 60;     // CPU seconds for one replay; twice that on the wall clock
-  std::int64_t verifyMemoryMb = 2048;  // address space of one replay; 0: none
+  std::int64_t verifyMemoryMb = 4096;  // address space of one replay; 0: none
   // `keygen DIR`: make a key pair instead of serving.
   std::optional<std::string> keygenDir;
   bool help = false;

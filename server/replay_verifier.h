@@ -13,8 +13,9 @@ namespace rankd {
 struct VerifierLimits {
   int cpuSeconds = 60;
   int wallSeconds = 90;
-  // Address space; 0 leaves it open (builds with a sanitizer reserve terabytes of it).
-  std::int64_t memoryBytes = std::int64_t{2} << 30;
+  // Address space (a replay reserves about 1 GB of it, mostly thread stacks); 0 leaves it open
+  // (builds with a sanitizer reserve terabytes of it).
+  std::int64_t memoryBytes = std::int64_t{4} << 30;
 };
 
 struct VerifierVerdict {

@@ -6,10 +6,12 @@
 #include "engine/app/log.h"
 #include "engine/assets/resources.h"
 #include "engine/core/clock.h"
+#include "engine/crypto/base64.h"
 #include "engine/crypto/guid.h"
 #include "engine/json/json_ascii_writer.h"
 #include "engine/platform/build_settings.h"
 #include "engine/platform/device_id.h"
+#include "engine/task/wait.h"
 #include "rank/corvel_rsa_helper.h"
 #include "save/global_data_manager.h"
 
@@ -19,6 +21,9 @@ namespace {
 using engine::Log;
 
 constexpr std::chrono::seconds kRequestTimeout{10};
+// A recording is worth a few tries: without it a high score is dropped after a while.
+constexpr float kRecordingRetrySeconds[] = {2, 8, 30};
+constexpr int kRecordingRankId = 8;
 
 struct RankSettings {
   std::string url;
@@ -84,11 +89,11 @@ std::string TypeLabel(RankRequestType type) {
   return name.empty() ? std::to_string(static_cast<int>(type)) : std::string(name);
 }
 
-std::string ScoreBody(const std::string& sharedKey, const std::string& userid, const std::string& username, int score,
-                      const std::string& country) {
-  std::string authentication =
-      fmt::format("key={},time={},requestkey={},vv={},s={}", sharedKey, CorvelRankHelper::GetCurrentTimestamp(),
-                  CorvelRankHelper::GetUniquedRequestId(""), CorvelRankHelper::kClientVersion, score);
+std::string ScoreBody(const std::string& sharedKey, const std::string& requestId, const std::string& userid,
+                      const std::string& username, int score, const std::string& country) {
+  std::string authentication = fmt::format("key={},time={},requestkey={},vv={},s={}", sharedKey,
+                                           CorvelRankHelper::GetCurrentTimestamp(), requestId,
+                                           CorvelRankHelper::kClientVersion, score);
   CorvelRSAHelper& rsa = CorvelRSAHelper::Instance();
   std::optional<std::string> block = CorvelRSAHelper::EncryptString(authentication, rsa.publickey_str_2_requestai);
   if (!block) throw RankAuthenticationError("the score's authentication block could not be encrypted");
@@ -126,23 +131,52 @@ engine::Task<std::shared_ptr<ServerPostScoreResult>> CorvelRankHelper::PostRankD
                                                                                               std::string username,
                                                                                               int score,
                                                                                               std::string country) {
+  co_return (co_await PostScore(std::move(userid), std::move(username), score, std::move(country))).result;
+}
+
+engine::Task<SentScore> CorvelRankHelper::PostScore(std::string userid, std::string username, int score,
+                                                    std::string country) {
   RankSettings settings = LoadSettings();
-  std::string body = ScoreBody(settings.sharedKey, userid, username, score, country);
+  SentScore sent{nullptr, GetUniquedRequestId("")};
+  std::string body = ScoreBody(settings.sharedKey, sent.requestId, userid, username, score, country);
   engine::HttpReply reply = co_await Request(std::move(settings), std::move(body));
   if (!reply.Succeeded()) {
     Log::Error("请求发送分数接口返回了错误码:{}", reply.status);
-    co_return nullptr;
+    co_return sent;
   }
-  if (reply.body.empty()) co_return nullptr;
+  if (reply.body.empty()) co_return sent;
   std::shared_ptr<Parent_ServerPostScoreResult> parent = Parse<Parent_ServerPostScoreResult>(reply.body);
-  if (!parent || !parent->Rank) co_return nullptr;
-  co_return std::make_shared<ServerPostScoreResult>(std::move(*parent->Rank));
+  if (parent && parent->Rank) sent.result = std::make_shared<ServerPostScoreResult>(std::move(*parent->Rank));
+  co_return sent;
+}
+
+engine::Task<bool> CorvelRankHelper::PostRecording(std::string userid, std::string requestId,
+                                                   std::vector<uint8_t> recording) {
+  std::string body = engine::JsonAsciiObject()
+                         .Add("UserID", userid)
+                         .Add("RankID", kRecordingRankId)
+                         .Add("RequestID", requestId)
+                         .Add("Recording", engine::Base64Encode(std::string(recording.begin(), recording.end())))
+                         .Text();
+  for (size_t attempt = 0;; ++attempt) {
+    // Only the size goes to the log: the body is a megabyte of Base64 at worst.
+    Log::Info("sending the game's recording ({} bytes), try {}", recording.size(), attempt + 1);
+    RankSettings settings = LoadSettings();
+    engine::HttpReply reply = co_await Send(std::move(settings.url), body, std::move(settings.caFile));
+    if (reply.Succeeded()) co_return true;
+    bool passing = reply.status == 0 || reply.status == 429 || reply.status >= 500;
+    if (!passing || attempt == std::size(kRecordingRetrySeconds)) {
+      Log::Error("the game's recording was not taken: {}", reply.error);
+      co_return false;
+    }
+    co_await engine::Wait::RealSeconds(kRecordingRetrySeconds[attempt]);
+  }
 }
 
 engine::Task<bool> CorvelRankHelper::PostRankData(std::string userid, std::string username, int score,
                                                   std::string country) {
   RankSettings settings = LoadSettings();
-  std::string body = ScoreBody(settings.sharedKey, userid, username, score, country);
+  std::string body = ScoreBody(settings.sharedKey, GetUniquedRequestId(""), userid, username, score, country);
   engine::HttpReply reply = co_await Request(std::move(settings), std::move(body));
   if (!reply.Succeeded()) Log::Error("请求发送分数接口返回了错误码:{}", reply.status);
   co_return reply.Succeeded();

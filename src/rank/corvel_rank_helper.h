@@ -11,6 +11,9 @@
 // When that block cannot be made (no key shipped, no random source) the submission throws
 // RankAuthenticationError to the awaiting task instead of sending a score that would be refused.
 //
+// After a score the game sends the recording of its game under the score's request id (RankID 8),
+// so the service can play the game again before a high score goes on the boards.
+//
 //   auto result = co_await CorvelRankHelper::PostRankDataWithResult(id, name, score, "English");
 #include <cstdint>
 #include <memory>
@@ -18,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/net/http_client.h"
 #include "engine/task/task.h"
@@ -38,6 +42,12 @@ struct RankAuthenticationError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A score sent, with the request id its authentication block carried.
+struct SentScore {
+  std::shared_ptr<ServerPostScoreResult> result;  // null when the submission failed
+  std::string requestId;
+};
+
 class CorvelRankHelper {
  public:
   static constexpr std::string_view kClientVersion = "1.0.0";
@@ -53,6 +63,12 @@ class CorvelRankHelper {
                                                                                      std::string username, int score,
                                                                                      std::string country);
   static engine::Task<bool> PostRankData(std::string userid, std::string username, int score, std::string country);
+  // PostRankDataWithResult that also tells the request id, for the recording sent after it.
+  static engine::Task<SentScore> PostScore(std::string userid, std::string username, int score, std::string country);
+  // The recording of the game whose score was sent under `requestId`. A try the service may get
+  // over (no answer, a 5xx or 429 reply) is made again a few seconds later, a few times; whether
+  // the service took it.
+  static engine::Task<bool> PostRecording(std::string userid, std::string requestId, std::vector<uint8_t> recording);
   static engine::Task<std::shared_ptr<PersonalAllRankData>> GetUserRankData(std::string UserID);
   // The rows around the player on the three boards, with the boards' player counts filled in.
   static engine::Task<std::shared_ptr<PersonalNeighborRankData>> GetUserNeighborRankData(std::string UserID);

@@ -11,6 +11,7 @@
 #include "game/panel_lose.h"
 #include "rank/corvel_rank_helper.h"
 #include "rank/panel_rank_up.h"
+#include "replay/game_records.h"
 #include "save/global_data_manager.h"
 #include "save/player_save_score_manager.h"
 #include "services/analytics/watermelon_event.h"
@@ -60,6 +61,18 @@ std::string TimeSpanText(std::chrono::seconds span) {
 }
 
 void ShowLose() { UIManager::Instance().ShowWindow<Panel_Lose>(); }
+
+// The recording of the game that ended on `score`, when the last game recorded is that game.
+std::vector<uint8_t> RecordingOfGameWith(int score) {
+  GameRecords* records = GameRecords::InstanceNotAutoCreate();
+  const std::optional<engine::Recording>* last = records ? &records->LastRecording() : nullptr;
+  if (!last || !*last || !(*last)->result.decided || (*last)->result.score != score) return {};
+  return engine::EncodeRecording(**last);
+}
+
+engine::Task<> SendRecording(std::string userId, std::string requestId, std::vector<uint8_t> recording) {
+  co_await CorvelRankHelper::PostRecording(std::move(userId), std::move(requestId), std::move(recording));
+}
 
 }  // namespace
 
@@ -131,25 +144,32 @@ engine::Task<> RankManager::SubmitRun(int score) {
   }
 
   std::string country = CountryText();
+  // Taken now: by the time the reply is in, the player may be in the next game.
+  std::vector<uint8_t> recording = RecordingOfGameWith(score);
   WaitingHelper::Show();
   LevelManger& level = LevelManger::Instance();
   WatermelonEvent::AntiCheck(userId, std::to_string(score), std::to_string(level.mergeCount),
                              TimeSpanText(std::chrono::duration_cast<std::chrono::seconds>(level.GetGameTakesTime())));
 
-  std::shared_ptr<ServerPostScoreResult> result;
+  SentScore sent;
   try {
-    result = co_await CorvelRankHelper::PostRankDataWithResult(userId, userName, score, country);
+    sent = co_await CorvelRankHelper::PostScore(userId, userName, score, country);
   } catch (const std::exception& error) {
     Log::Error("分数发送失败{}: {}", userId, error.what());
     WaitingHelper::Hide();
     co_return ShowLose();
   }
   WaitingHelper::Hide();
+  std::shared_ptr<ServerPostScoreResult> result = sent.result;
   if (!result) {
     Log::Error("分数发送失败{}", userId);
     co_return ShowLose();
   }
   Log::Info("分数发送成功{}", userId);
+  // On its own, so that play goes on whatever becomes of it.
+  if (!recording.empty()) {
+    engine::TaskScheduler::Current().Start(SendRecording(userId, std::move(sent.requestId), std::move(recording)), this);
+  }
 
   RankNum stored = PlayerSave_ScoreManager::Instance().GetRankNum();
   std::optional<int> his = ParseRank(result->RankHis);

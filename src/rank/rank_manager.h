@@ -8,6 +8,8 @@
 // ends on the rank-up popup when a board's rank got better, otherwise on the game-over window.
 // Whatever goes wrong (no network, a refused score, a reply without usable ranks, no key), the
 // popup goes away and the game-over window comes, and the stored best ranks stay as they were.
+// A score the service took is followed by the recording of its game, sent on its own while play
+// goes on.
 #include <functional>
 #include <memory>
 #include <string>

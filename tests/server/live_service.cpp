@@ -2,12 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
+
+#include "server/recorded_games.h"
 
 namespace rankd::testing {
 
 std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
   return info.param == StoreKind::Sqlite ? "Sqlite" : "Redis";
+}
+
+VerifierLimits TestVerifierLimits() {
+  VerifierLimits limits;
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  limits.memoryBytes = 0;
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  limits.memoryBytes = 0;
+#endif
+  return limits;
 }
 
 LiveService::LiveService(StoreKind kind) {
@@ -18,10 +34,15 @@ LiveService::LiveService(StoreKind kind) {
       ADD_FAILURE() << "redis-server did not start";
       return;
     }
-    store_ = OpenRankStore(redis_->Url(), error);
+    Serve(redis_->Url());
   } else {
-    store_ = OpenRankStore("sqlite:" + (dir_.path / "rank.sqlite").string(), error);
+    Serve("sqlite:" + (dir_.path / "rank.sqlite").string());
   }
+}
+
+void LiveService::Serve(const std::string& storeUrl) {
+  std::string error;
+  store_ = OpenRankStore(storeUrl, error);
   DevKeys keys = CopyDevKeys(dir_.path);
   key_ = PrivateKey::Load(keys.privateKey, error);
   if (!store_ || !key_) {
@@ -45,6 +66,33 @@ LiveService::~LiveService() {
     http_->Stop();
     serving_.join();
   }
+  verifiers_.reset();
+}
+
+void LiveService::HoldTopScores(std::int64_t topRows, unsigned verifiers, std::int64_t recordingWaitSeconds) {
+  VerificationSettings settings{GameExecutable(), topRows, verifiers, recordingWaitSeconds, TestVerifierLimits()};
+  verifiers_ = std::make_unique<VerifierPool>(*store_, settings, [this] { return now_.load(); }, verifierLog_);
+  service_->HoldTopScores(topRows, recordingWaitSeconds, [this] { verifiers_->Wake(); });
+}
+
+VerificationCounts LiveService::WaitUntilSettled(std::int64_t settled) {
+  VerificationCounts counts;
+  for (int i = 0; i < 6000; ++i) {
+    counts = store_->Verifications();
+    if (counts.verified + counts.rejected >= settled) return counts;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ADD_FAILURE() << "only " << counts.verified + counts.rejected << " of " << settled << " held scores settled";
+  return counts;
+}
+
+HttpResult LiveService::SubmitAs(const std::string& requestId, const std::string& userId, std::int64_t score) {
+  return Post(port_, client_->Score(userId, "Player " + userId, score, "English", now_, requestId));
+}
+
+HttpResult LiveService::SendRecording(const std::string& userId, const std::string& requestId,
+                                      const std::string& recording) {
+  return Post(port_, GameClient::Recording(userId, requestId, recording));
 }
 
 HttpResult LiveService::Submit(const std::string& userId, const std::string& name, std::int64_t score,

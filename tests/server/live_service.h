@@ -10,6 +10,7 @@
 #include "server/http_front_end.h"
 #include "server/rank_service.h"
 #include "server/rankd_test_support.h"
+#include "server/verifier_pool.h"
 
 namespace rankd::testing {
 
@@ -17,10 +18,22 @@ enum class StoreKind { Sqlite, Redis };
 std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info);
 inline void PrintTo(StoreKind kind, std::ostream* out) { *out << (kind == StoreKind::Sqlite ? "SQLite" : "Redis"); }
 
+// Limits for the verifier children of this build: builds with a sanitizer reserve far more
+// address space than any limit a service would set.
+VerifierLimits TestVerifierLimits();
+
 class LiveService {
  public:
   explicit LiveService(StoreKind kind);
   ~LiveService();
+
+  // From now on scores that would reach the first `topRows` rows of a global board wait for their
+  // recording, replayed by `verifiers` children of this build's game.
+  void HoldTopScores(std::int64_t topRows, unsigned verifiers = 1, std::int64_t recordingWaitSeconds = 600);
+  // Waits (a minute at most) until `settled` held scores have been verified or rejected in all.
+  VerificationCounts WaitUntilSettled(std::int64_t settled);
+  std::string VerifierLog() const { return verifierLog_.str(); }
+
 
   bool Ready() const { return port_ > 0; }
   int Port() const { return port_; }
@@ -34,9 +47,15 @@ class LiveService {
   // Posts a submission stamped with the service's clock.
   HttpResult Submit(const std::string& userId, const std::string& name, std::int64_t score,
                     const std::string& country = "English");
+  // The same under a request id of the test's choosing (the one a recording is then sent under).
+  HttpResult SubmitAs(const std::string& requestId, const std::string& userId, std::int64_t score);
   HttpResult Ask(const nlohmann::ordered_json& body) { return Post(port_, body); }
+  // The recording for the score sent under `requestId`, as the game sends it.
+  HttpResult SendRecording(const std::string& userId, const std::string& requestId, const std::string& recording);
 
  private:
+  void Serve(const std::string& storeUrl);
+
   plumora::testing::TempDir dir_;
   std::unique_ptr<RedisServer> redis_;
   std::unique_ptr<RankStore> store_;
@@ -48,6 +67,8 @@ class LiveService {
   std::unique_ptr<HttpFrontEnd> http_;
   std::thread serving_;
   int port_ = 0;
+  std::ostringstream verifierLog_;
+  std::unique_ptr<VerifierPool> verifiers_;
 };
 
 }  // namespace rankd::testing

@@ -182,4 +182,17 @@ HttpResult PostRaw(int port, const std::string& body) {
 
 HttpResult Post(int port, const nlohmann::ordered_json& body) { return PostRaw(port, body.dump()); }
 
+HttpResult Status(int port) {
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(10);
+  auto response = client.Get("/status");
+  if (!response) return {};
+  return {response->status, nlohmann::json::parse(response->body, nullptr, false)};
+}
+
+nlohmann::ordered_json GameClient::Recording(const std::string& userId, const std::string& requestId,
+                                             const std::string& recording) {
+  return {{"UserID", userId}, {"RankID", 8}, {"RequestID", requestId}, {"Recording", engine::Base64Encode(recording)}};
+}
+
 }  // namespace rankd::testing

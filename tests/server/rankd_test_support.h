@@ -98,6 +98,9 @@ class GameClient {
                                std::optional<std::string> requestId = std::nullopt,
                                std::optional<std::int64_t> blockScore = std::nullopt) const;
   std::string Block(const std::string& text) const;
+  // The recording of the game whose score went under `requestId` (RankID 8).
+  static nlohmann::ordered_json Recording(const std::string& userId, const std::string& requestId,
+                                          const std::string& recording);
   std::string AuthText(std::int64_t time, const std::string& requestId, std::int64_t score,
                        const std::string& key) const;
   const std::string& SharedKey() const { return sharedKey_; }
@@ -114,5 +117,7 @@ struct HttpResult {
 };
 HttpResult PostRaw(int port, const std::string& body);
 HttpResult Post(int port, const nlohmann::ordered_json& body);
+// GET /status: the held scores waiting and the verifications done.
+HttpResult Status(int port);
 
 }  // namespace rankd::testing

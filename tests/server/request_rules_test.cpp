@@ -110,8 +110,11 @@ TEST(OptionsTest, CommandLineOverEnvironmentOverDefaults) {
   std::string error;
   environment = {{"PLUMORA_RANKD_PRIVATE_KEY", "env.pem"}, {"PLUMORA_RANKD_SHARED_KEY_FILE", "env.key"},
                  {"PLUMORA_RANKD_LISTEN", "0.0.0.0:9000"}, {"PLUMORA_RANKD_STORE", "redis://db:6379"},
-                 {"PLUMORA_RANKD_ADDRESS_LIMIT", "0"}};
-  std::optional<Options> options = ParseOptions({"--listen", "[::1]:0", "--private-key", "cli.pem"}, lookup, error);
+                 {"PLUMORA_RANKD_ADDRESS_LIMIT", "0"}, {"PLUMORA_RANKD_VERIFIER", "/opt/plumora"},
+                 {"PLUMORA_RANKD_VERIFY_TOP", "50"}, {"PLUMORA_RANKD_RECORDING_WAIT", "120"}};
+  std::optional<Options> options =
+      ParseOptions({"--listen", "[::1]:0", "--private-key", "cli.pem", "--verify-top", "10", "--verifiers", "4"},
+                   lookup, error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->host, "::1");
   EXPECT_EQ(options->port, 0);
@@ -119,6 +122,11 @@ TEST(OptionsTest, CommandLineOverEnvironmentOverDefaults) {
   EXPECT_EQ(options->sharedKeyFile, "env.key");
   EXPECT_EQ(options->store, "redis://db:6379");
   EXPECT_EQ(options->addressLimit, 0);
+  EXPECT_EQ(options->verifier, "/opt/plumora");
+  EXPECT_EQ(options->verifyTop, 10);
+  EXPECT_EQ(options->verifiers, 4);
+  EXPECT_EQ(options->recordingWait, 120);
+  EXPECT_EQ(options->verifySeconds, 60) << "the default";
 
   environment = {};
   struct Case {
@@ -132,6 +140,9 @@ TEST(OptionsTest, CommandLineOverEnvironmentOverDefaults) {
       {{"--private-key", "k", "--shared-key-file", "s", "--tls-cert", "c"}, "go together"},
       {{"--private-key"}, "needs a value"},
       {{"--address-limit", "-1", "--private-key", "k", "--shared-key-file", "s"}, "whole number"},
+      {{"--verifiers", "0", "--private-key", "k", "--shared-key-file", "s"}, "from 1"},
+      {{"--recording-wait", "10m", "--private-key", "k", "--shared-key-file", "s"}, "whole number"},
+      {{"--verify-memory-mb", "99999999", "--private-key", "k", "--shared-key-file", "s"}, "to 1000000"},
       {{"keygen"}, "one folder"},
   };
   for (const Case& c : refused) {
