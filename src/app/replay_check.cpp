@@ -62,7 +62,7 @@ void StartRecordedGame(const engine::Recording& recording) {
   UIManager& ui = UIManager::Instance();
   for (BaseWindow* window : ui.GetAllShownWindows())
     if (!dynamic_cast<Panel_Welcome*>(window)) ui.HideWindow(window, Animate::No);
-  GameRecords::Instance().ReplaySeed(recording.seed);
+  GameRecords::Instance().ReplayStart(recording);
   if (recording.mode == static_cast<uint8_t>(RecordedMode::Level)) {
     GlobalDataManager::Instance().curCheckPoint = recording.level;
     ui.ShowWindow<Panel_MainGame>(std::make_shared<UIWindowContextData>("", false));
@@ -77,7 +77,7 @@ void StartRecordedGame(const engine::Recording& recording) {
     // The lost game's panel stands over the box, and its restart starts the recorded game.
     ui.ShowWindow<Panel_MainGame>(Animate::No);
     ui.HideWindow<Panel_Welcome>(Animate::No);
-    GameRecords::Instance().ReplaySeed(recording.seed);
+    GameRecords::Instance().ReplayStart(recording);
     if (Panel_Lose* lose = ui.ShowWindow<Panel_Lose>(Animate::No)) lose->Restart();
     // The game the panel stood over was only the stage for the recorded one.
     GameRecords::Instance().ForgetLastRecording();

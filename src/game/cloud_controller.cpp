@@ -97,6 +97,16 @@ void CloudController::Update() {
   Node().SetLocalPosition({x, pos.y, 0});
 }
 
+StartingAim CloudController::Aim() const { return {Node().LocalPosition().x, dragFollowMovePos, lastFrameMousePosx}; }
+
+void CloudController::TakeAim(const StartingAim& aim) {
+  engine::Vector3 pos = Node().LocalPosition();
+  pos.x = static_cast<float>(aim.cloudX);
+  Node().SetLocalPosition(pos);
+  dragFollowMovePos = static_cast<float>(aim.followX);
+  lastFrameMousePosx = static_cast<float>(aim.fingerX);
+}
+
 void CloudController::Register() {
   engine::ComponentRegistry::Global().Register<CloudController>("CloudController", [](auto& b) {
     b.Field("cloud_Left", &CloudController::cloud_Left)

@@ -8,6 +8,7 @@
 #include "engine/gui/camera.h"
 #include "engine/scene/component.h"
 #include "engine/tween/tween.h"
+#include "replay/game_records.h"
 
 namespace plumora {
 
@@ -32,6 +33,10 @@ class CloudController : public engine::Component {
   engine::Ref<G_ScreenDragInput> g_ScreenDragInput;
   engine::Ref<engine::SceneNode> parentRect;
   engine::Ref<engine::Camera> uiCam;
+
+  // Where the player left the cloud, which the next game takes over, and taking it over.
+  StartingAim Aim() const;
+  void TakeAim(const StartingAim& aim);
 
   // Reads the player's control style each time it is asked: the settings screen may change it.
   static bool FollowsHand();

@@ -188,8 +188,11 @@ void Panel_MainGame::RestartGame() {
   StopGameTasks();
   GlobalDataManager& global = GlobalDataManager::Instance();
   // Before the board is cleared or resumed and before the first draw of the new game.
+  CloudController* aiming = cloud ? cloud->cloudController.Get() : nullptr;
+  StartingAim aim = aiming ? aiming->Aim() : StartingAim{};
   GameRecords::Instance().GameStarting(Standing(), isChallenge ? RecordedMode::Endless : RecordedMode::Level,
-                                       isChallenge ? 0 : global.curCheckPoint);
+                                       isChallenge ? 0 : global.curCheckPoint, aim);
+  if (aiming) aiming->TakeAim(aim);
   global.score(0);
   global.curMaxLevel = 5;
   global.GameStartEvent();

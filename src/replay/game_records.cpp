@@ -81,11 +81,20 @@ std::optional<std::filesystem::path> GameRecords::BestEndlessFile() {
   return *folder / kBestEndless;
 }
 
-void GameRecords::GameStarting(const GameStanding& previous, RecordedMode mode, int level) {
+void GameRecords::ReplayStart(const engine::Recording& recording) {
+  replaySeed_ = recording.seed;
+  replayAim_.reset();
+  const std::vector<double>& c = recording.carried;
+  if (c.size() == 3) replayAim_ = StartingAim{c[0], c[1], c[2]};
+}
+
+void GameRecords::GameStarting(const GameStanding& previous, RecordedMode mode, int level, StartingAim& aim) {
   if (current_) GameLeft(previous);
   uint64_t seed = replaySeed_ ? *replaySeed_ : Utils::DrawSeed();
   replaySeed_.reset();
   Utils::SetRandomSeed(seed);
+  if (replayAim_) aim = *replayAim_;
+  replayAim_.reset();
 
   engine::Recording r;
   r.buildId = BuildId();
@@ -103,12 +112,16 @@ void GameRecords::GameStarting(const GameStanding& previous, RecordedMode mode, 
   r.timeScale = clocks.timeScale;
   r.frameCount = clocks.frameCount;
   r.physicsPending = engine::Physics2D::PendingTime();
+  // A game's physics owes nothing to the games before it, so its replay, which has no games
+  // before it, steps the same world.
+  engine::Physics2D::RebuildWorld();
   startPath_ = StartPath::Direct;
   for (const auto& [key, isInt] : RecordedSettings()) {
     if (!engine::PlayerPrefs::HasKey(key)) continue;
     std::string value = isInt ? std::to_string(engine::PlayerPrefs::GetInt(key)) : engine::PlayerPrefs::GetString(key);
     r.settings.push_back({key, isInt, std::move(value)});
   }
+  r.carried = {aim.cloudX, aim.followX, aim.fingerX};
   current_ = std::move(r);
   drops_ = 0;
   if (engine) engine->Recorder().Begin();

@@ -32,6 +32,13 @@ struct GameStanding {
   uint64_t boardDigest = 0;
 };
 
+// What a game takes over from the game before it in the same run: where the player left the
+// aiming cloud (its x, the x it eases towards and the finger's last x, in the cloud's parent's
+// units). The first game of a run starts with the cloud where the window put it.
+struct StartingAim {
+  double cloudX = 0, followX = 0, fingerX = 0;
+};
+
 class GameRecords : public SceneSingleton<GameRecords> {
  public:
   static std::string_view TypeName() { return "GameRecords"; }
@@ -40,16 +47,18 @@ class GameRecords : public SceneSingleton<GameRecords> {
   static constexpr const char* kBestEndless = "best-endless.plrp";
 
   // A game is starting; a game still recorded is kept as left. Draws the new game's seed and
-  // seeds the game's random draws with it. Before the game reads its stored records.
-  void GameStarting(const GameStanding& previous, RecordedMode mode, int level);
+  // seeds the game's random draws with it. Before the game reads its stored records. Records the
+  // aim the game starts with; in a replay, the recorded aim takes its place.
+  void GameStarting(const GameStanding& previous, RecordedMode mode, int level, StartingAim& aim);
   // The next game starts another way than directly.
   void StartingBy(StartPath path) { startPath_ = path; }
   void CountDrop() { ++drops_; }
   void GameDecided(const GameStanding& standing) { Finish(standing, true); }
   void GameLeft(const GameStanding& standing) { Finish(standing, false); }
 
-  // The next game uses this seed instead of drawing one.
-  void ReplaySeed(uint64_t seed) { replaySeed_ = seed; }
+  // The next game starts as the recorded one did: with its seed instead of a drawn one, and with
+  // its aim.
+  void ReplayStart(const engine::Recording& recording);
   // The last game that ended or was left, empty before the first.
   const std::optional<engine::Recording>& LastRecording() const { return last_; }
   void ForgetLastRecording() { last_.reset(); }
@@ -69,6 +78,7 @@ class GameRecords : public SceneSingleton<GameRecords> {
   std::optional<engine::Recording> current_;
   std::optional<engine::Recording> last_;
   std::optional<uint64_t> replaySeed_;
+  std::optional<StartingAim> replayAim_;
   int64_t drops_ = 0;
   StartPath startPath_ = StartPath::Direct;
 };

@@ -1,5 +1,5 @@
 // Recorded games replayed: games the real executable's built-in player recorded verify, headless,
-// through the library and through --verify-replay; a changed input changes the game, a changed
+// through the library and through --verify-replay, a game that followed another in the run too; a changed input changes the game, a changed
 // claim or a foreign or damaged file fails; a game recorded with uneven frames verifies at 1/60 s.
 #include "app/replay_check.h"
 
@@ -49,7 +49,8 @@ class RecordedGames : public ::testing::Test {
   static void SetUpTestSuite() {
     endless_ = new TempDir;
     levels_ = new TempDir;
-    endlessRun_ = RunPlumora("--headless --autoplay 1 --seed 11 --data-dir " + endless_->path.string());
+    // The second game starts where the first left the cloud, in a world that held the first.
+    endlessRun_ = RunPlumora("--headless --autoplay 2 --seed 11 --data-dir " + endless_->path.string());
     levelsRun_ = RunPlumora("--headless --autoplay-levels 1-2 --seed 5 --data-dir " + levels_->path.string());
   }
   static void TearDownTestSuite() {
@@ -65,7 +66,7 @@ TEST_F(RecordedGames, EveryEndlessGameAndLevelVerifiesAndTheBestEndlessGameIsKep
   ASSERT_EQ(endlessRun_.exitCode, 0) << ::testing::PrintToString(endlessRun_.lines);
   ASSERT_EQ(levelsRun_.exitCode, 0) << ::testing::PrintToString(levelsRun_.lines);
   std::vector<fs::path> endless = Recordings(endless_->path), levels = Recordings(levels_->path);
-  ASSERT_EQ(endless.size(), 2u) << "the game, and the same game as the best";
+  ASSERT_EQ(endless.size(), 3u) << "the two games, and the better one as the best";
   ASSERT_EQ(levels.size(), 2u) << "two levels, and no best endless game";
   std::set<uint64_t> seeds;
   int64_t best = 0;
@@ -76,7 +77,7 @@ TEST_F(RecordedGames, EveryEndlessGameAndLevelVerifiesAndTheBestEndlessGameIsKep
       best = std::max(best, r.result.score);
     }
   }
-  EXPECT_EQ(seeds.size(), 1u);
+  EXPECT_EQ(seeds.size(), 2u);
   EXPECT_EQ(ReadRecording(endless_->path / GameRecords::kFolder / GameRecords::kBestEndless).result.score, best);
   for (const std::vector<fs::path>* files : {&endless, &levels})
     for (const fs::path& file : *files) {
@@ -128,7 +129,9 @@ TEST_F(RecordedGames, AChangedInputOrClaimOrBuildFailsVerification) {
     c.change(changed);
     ReplayVerdict v = VerifyRecording(changed);
     EXPECT_EQ(v.kind, c.verdict) << FormatVerdict(v);
-    if (c.verdict == ReplayVerdict::Kind::Mismatch) EXPECT_NE(v.replayed, v.claimed);
+    if (c.verdict == ReplayVerdict::Kind::Mismatch) {
+      EXPECT_NE(v.replayed, v.claimed);
+    }
     fs::path file = endless_->path / "changed.plrp";
     std::vector<uint8_t> bytes = engine::EncodeRecording(changed);
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());

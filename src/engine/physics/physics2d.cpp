@@ -34,4 +34,6 @@ double Physics2D::PendingTime() { return PhysicsWorld::Get().PendingTime(); }
 
 void Physics2D::SetPendingTime(double seconds) { PhysicsWorld::Get().SetPendingTime(seconds); }
 
+void Physics2D::RebuildWorld() { PhysicsWorld::Get().RebuildBeforeNextStep(); }
+
 }  // namespace engine

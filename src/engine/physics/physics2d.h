@@ -58,6 +58,13 @@ class Physics2D {
   // The time taken from frames and not yet stepped; a replay starts where the recorded game did.
   static double PendingTime();
   static void SetPendingTime(double seconds);
+  // Before the next step, Box2D's world is built anew: the bodies that exist now, in scene order,
+  // each with its pose, velocities and settings, and their colliders in component order. A fresh
+  // world forgets the order its bodies and contacts came in and the proxies of bodies long gone,
+  // all of which steer the solver's floats; so a game started after another plays exactly as it
+  // would as the first of a run. Meant for the start of a game, when no two colliders touch:
+  // pairs that do touch go on, told of again once their bodies are awake.
+  static void RebuildWorld();
 };
 
 }  // namespace engine

@@ -163,6 +163,103 @@ void PhysicsWorld::Reset() {
   RefilterAll();
 }
 
+// --- rebuilding
+
+namespace {
+
+// Where a component stands in the scene: the sibling index of each node from the root down, then
+// its place among its node's components. Comparing two of these is comparing scene order.
+std::vector<int> SceneOrder(const Component& component) {
+  std::vector<int> order;
+  for (const SceneNode* n = &component.Node(); n; n = n->Parent()) order.push_back(n->SiblingIndex());
+  std::reverse(order.begin(), order.end());
+  const auto& components = component.Node().Components();
+  for (size_t i = 0; i < components.size(); ++i)
+    if (components[i].get() == &component) order.push_back(static_cast<int>(i));
+  return order;
+}
+
+b2BodyDef DefinitionOf(const b2Body& body) {
+  b2BodyDef def;
+  def.type = body.GetType();
+  def.position = body.GetPosition();
+  def.angle = body.GetAngle();
+  def.linearVelocity = body.GetLinearVelocity();
+  def.angularVelocity = body.GetAngularVelocity();
+  def.linearDamping = body.GetLinearDamping();
+  def.angularDamping = body.GetAngularDamping();
+  def.allowSleep = body.IsSleepingAllowed();
+  def.awake = body.IsAwake();
+  def.fixedRotation = body.IsFixedRotation();
+  def.bullet = body.IsBullet();
+  def.enabled = body.IsEnabled();
+  def.gravityScale = body.GetGravityScale();
+  return def;
+}
+
+}  // namespace
+
+void PhysicsWorld::Rebuild() {
+  rebuild_ = false;
+  if (!world_) return;
+  // Each body is owned by its Rigidbody2D, or by the static collider that stands on its own.
+  struct Owned {
+    std::vector<int> order;
+    BodyLink* link;
+    Rigidbody2D* rigidbody;
+    Collider2D* staticCollider;
+    b2BodyDef def;
+  };
+  std::vector<Owned> bodies;
+  for (Rigidbody2D* rb : rigidbodies_) bodies.push_back({SceneOrder(*rb), &rb->link_, rb, nullptr, {}});
+  for (Collider2D* c : colliders_)
+    if (!c->rigidbody_) bodies.push_back({SceneOrder(*c), &c->ownBody_, nullptr, c, {}});
+  for (Owned& owned : bodies) {
+    BodyLink& link = *owned.link;
+    owned.def = DefinitionOf(*link.body);
+    // A node moved since the last step stands where its body goes, as the next step would put it
+    // (a window laid out after its colliders were made moves every one of them): the new world's
+    // proxies are made where they will be, not made elsewhere and moved.
+    const Affine2& m = link.node->LocalToWorld();
+    if (Same(m, link.nodeMatrix)) continue;
+    owned.def.position.Set(m.tx, m.ty);
+    owned.def.angle = m.RotationDegrees() * kDegToRad;
+    if (owned.def.type != b2_staticBody) owned.def.awake = true;
+    link.nodeMatrix = m;
+  }
+  std::sort(bodies.begin(), bodies.end(), [](const Owned& a, const Owned& b) { return a.order < b.order; });
+
+  // The old world frees its fixtures and contacts with it, telling no one.
+  for (Collider2D* c : colliders_) c->fixtures_.clear();
+  for (Pair& p : pairs_) p.touching.clear();
+  std::erase_if(pairs_, [](const Pair& p) { return p.dropped; });
+  world_.reset();
+
+  rigidbodies_.clear();
+  staticLinks_.clear();
+  colliders_.clear();
+  for (Owned& owned : bodies) {
+    BodyLink& link = *owned.link;
+    link.body = World().CreateBody(&owned.def);
+    link.bodyPosition = ToVector(link.body->GetPosition());
+    link.bodyAngle = link.body->GetAngle();
+    if (owned.rigidbody) {
+      rigidbodies_.push_back(owned.rigidbody);
+      for (Collider2D* c : link.node->GetComponents<Collider2D>())
+        if (c->inWorld_ && c->rigidbody_ == owned.rigidbody) {
+          colliders_.push_back(c);
+          c->BuildFixtures();
+        }
+      // Building fixtures wakes the body; it sleeps on if it slept.
+      link.body->SetAwake(owned.def.awake);
+    } else {
+      staticLinks_.push_back(&link);
+      colliders_.push_back(owned.staticCollider);
+      owned.staticCollider->BuildFixtures();
+    }
+  }
+}
+
 // --- stepping
 
 void PhysicsWorld::Step(float deltaTime) {
@@ -189,6 +286,7 @@ void PhysicsWorld::FixedStep() {
   reattach.swap(reattach_);
   for (auto& ref : reattach)
     if (ref && ref->IsActiveAndEnabled()) ref->Attach();
+  if (rebuild_) Rebuild();
   if (!world_) return;
   PullNodes();
   stepping_ = true;

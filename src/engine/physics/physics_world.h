@@ -60,6 +60,7 @@ class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
   void Reset();
   double PendingTime() const { return accumulator_; }
   void SetPendingTime(double seconds) { accumulator_ = seconds; }
+  void RebuildBeforeNextStep() { rebuild_ = true; }
 
  private:
   enum class Kind : uint8_t { Enter, Stay, Exit, EnterExit };
@@ -81,6 +82,7 @@ class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
   PhysicsWorld() = default;
   b2World& World();
   void FixedStep();
+  void Rebuild();
   void PullNodes();
   void PushNodes();
   void Dispatch();
@@ -101,6 +103,7 @@ class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
   std::unique_ptr<b2World> world_;
   int bodyCount_ = 0;
   bool stepping_ = false;
+  bool rebuild_ = false;
   bool dispatching_ = false;
   int keepContacts_ = 0;
   double accumulator_ = 0;

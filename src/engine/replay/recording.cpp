@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 constexpr char kMagic[4] = {'P', 'L', 'R', 'P'};
-constexpr uint8_t kVersion = 1;
+constexpr uint8_t kVersion = 2;
 constexpr size_t kPrefixBytes = sizeof(kMagic) + 1 + 4;
 constexpr size_t kMaxStringBytes = 256 << 10;
 
@@ -108,6 +108,8 @@ std::vector<uint8_t> EncodeBody(const Recording& r) {
     w.Varint(s.isInt ? 1 : 0);
     w.String(s.value);
   }
+  w.Varint(r.carried.size());
+  for (double v : r.carried) w.Double(v);
   w.Varint(r.result.decided ? 1 : 0);
   w.Signed(r.result.score);
   w.Signed(r.result.merges);
@@ -154,6 +156,10 @@ std::string DecodeBody(std::span<const uint8_t> body, Recording& r) {
     if (!in.String(s.key) || !in.Bounded(isInt, 1) || !in.String(s.value)) return "a setting is unreadable";
     s.isInt = isInt == 1;
   }
+  if (!in.Bounded(count, kMaxCarriedValues)) return "the carried values are unreadable";
+  r.carried.resize(count);
+  for (double& v : r.carried)
+    if (!in.Double(v)) return "a carried value is unreadable";
   uint64_t decided = 0;
   if (!in.Bounded(decided, 1) || !in.Signed(r.result.score) || !in.Signed(r.result.merges) ||
       !in.Signed(r.result.drops) || !in.Varint(r.result.boardDigest) ||

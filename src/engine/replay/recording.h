@@ -76,6 +76,8 @@ struct Recording {
   double time = 0, unscaledTime = 0, timeScale = 1, physicsPending = 0;
   int64_t frameCount = 0;
   std::vector<RecordedSetting> settings;
+  // What the game took over from the game before it in the same run, in the game's own order.
+  std::vector<double> carried;
   RecordingResult result;
   std::vector<RecordedFrame> frames;
   bool operator==(const Recording&) const = default;
@@ -86,6 +88,7 @@ inline constexpr size_t kMaxRecordingBodyBytes = 16 << 20;
 // Two hours at 60 frames a second.
 inline constexpr size_t kMaxRecordedFrames = 2 * 3600 * 60;
 inline constexpr size_t kMaxInputsPerFrame = 256;
+inline constexpr size_t kMaxCarriedValues = 16;
 
 std::vector<uint8_t> EncodeRecording(const Recording& recording);
 

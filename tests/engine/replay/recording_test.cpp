@@ -26,6 +26,7 @@ Recording ATenMinuteGame() {
   r.physicsPending = 1.0 / 240;
   r.frameCount = 750;
   r.settings = {{"playerSave_PlayerData", false, R"({"skins":[1,2,3]})"}, {"PassCP", true, "4"}};
+  r.carried = {-212.5, -180.25, 96};
   r.result = {true, 4321, 400, 520, 0xfeedfacecafebeefull, 36000};
   // Ten minutes at about 60 frames a second, the frame length wandering as a window's does, and a
   // drag of twelve moves every second.
@@ -72,7 +73,7 @@ TEST(RecordingFileTest, ShortLongForeignOrCorruptBytesAreAnError) {
   const std::vector<BadFile> cases = {
       {"empty", [](std::vector<uint8_t>& b) { b.clear(); }},
       {"another file", [](std::vector<uint8_t>& b) { b[0] = 'X'; }},
-      {"another format version", [](std::vector<uint8_t>& b) { b[4] = 2; }},
+      {"another format version", [](std::vector<uint8_t>& b) { b[4] += 1; }},
       {"cut in half", [](std::vector<uint8_t>& b) { b.resize(b.size() / 2); }},
       {"cut to the prefix", [](std::vector<uint8_t>& b) { b.resize(9); }},
       {"a flipped byte in the stream", [](std::vector<uint8_t>& b) { b[b.size() / 2] ^= 0x5a; }},
@@ -100,6 +101,7 @@ TEST(RecordingFileTest, RecordingsPastTheCapsAreRefused) {
        [](Recording& r) { r.frames[3].inputs.resize(kMaxInputsPerFrame + 1, r.frames[0].inputs[0]); }},
       {"a finger out of range", [](Recording& r) { r.frames[0].inputs[0].finger = 200; }},
       {"no screen", [](Recording& r) { r.screenWidth = 0; }},
+      {"more carried values than a game keeps", [](Recording& r) { r.carried.resize(kMaxCarriedValues + 1); }},
   };
   for (const Case& c : cases) {
     Recording r = ATenMinuteGame();
