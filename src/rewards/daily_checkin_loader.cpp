@@ -40,6 +40,7 @@ void DailyCheckinLoaderBasic::Awake() {
   FindCellPart(Node(), img_Checked, "img_Checked");
   FindCellPart(Node(), bg_Checking, "bg_Checking");
   FindCellPart(Node(), bg_WaitCheck, "bg_WaitCheck");
+  FindCellPart(Node(), txt_Title, "txt_Title");
   dailyCheckinLoader = GetComponent<engine::Button>();
 }
 
@@ -76,6 +77,7 @@ void DailyCheckinLoaderBasic::SetData(const DailyCheckIn* record, int at) {
   } else {
     fsm.ChangeState(index < num ? DailyCheckinLoaderState::Checked : DailyCheckinLoaderState::WaitCheck);
   }
+  if (txt_Title) txt_Title->SetText(LocalizedOrKey(record->Detial));
   RefreshSprite(*record, fsm.NowState());
 }
 
@@ -115,12 +117,10 @@ bool DailyCheckinLoaderBasic::_GetReward(const DailyCheckIn& record, int at, boo
 
 void DailyCheckinLoader::OnInit() {
   FindCellPart(Node(), img_Item, "img_Item");
-  FindCellPart(Node(), txt_Title, "txt_Title");
   FindCellPart(Node(), txt_Item, "txt_Item");
 }
 
 void DailyCheckinLoader::RefreshSprite(const DailyCheckIn& record, DailyCheckinLoaderState /*state*/) {
-  if (txt_Title) txt_Title->SetText(LocalizedOrKey(record.Detial));
   if (record.RewardGold > 0) {
     if (img_Item) img_Item->SetSprite(SpTools::GetGoldSprite(record.RewardGold));
     if (txt_Item) txt_Item->SetText("+" + std::to_string(record.RewardGold));
@@ -132,7 +132,6 @@ void DailyCheckinLoader::RefreshSprite(const DailyCheckIn& record, DailyCheckinL
 }
 
 void DailyCheckinLoader_MulSprite::OnInit() {
-  FindCellPart(Node(), txt_Title, "txt_Title");
   FindCellPart(Node(), trans_Group, "trans_Group");
   if (!trans_Group) return;
   if (engine::SceneNode* item = trans_Group->FindDescendant("Mul_ItemLoader"))
@@ -143,7 +142,6 @@ void DailyCheckinLoader_MulSprite::OnInit() {
 }
 
 void DailyCheckinLoader_MulSprite::RefreshSprite(const DailyCheckIn& record, DailyCheckinLoaderState /*state*/) {
-  if (txt_Title) txt_Title->SetText(LocalizedOrKey(record.Detial));
   if (!pool_) return;
   pool_->RecycleOutlist();
   auto add = [this](std::shared_ptr<engine::Sprite> sprite) {

@@ -52,6 +52,8 @@ class DailyCheckinLoaderBasic : public engine::Component {
   engine::Ref<engine::SceneNode> img_Checked;
   engine::Ref<engine::SceneNode> bg_Checking;
   engine::Ref<engine::SceneNode> bg_WaitCheck;
+  // Every cell names its gift above the pictures.
+  engine::Ref<engine::Text> txt_Title;
   engine::Ref<engine::Button> dailyCheckinLoader;
   LiteFSM<DailyCheckinLoaderState> fsm;
   std::function<void()> onCheckIn;
@@ -69,7 +71,6 @@ class DailyCheckinLoader : public DailyCheckinLoaderBasic {
 
  private:
   engine::Ref<engine::Image> img_Item;
-  engine::Ref<engine::Text> txt_Title;
   engine::Ref<engine::Text> txt_Item;
 };
 
@@ -82,7 +83,6 @@ class DailyCheckinLoader_MulSprite : public DailyCheckinLoaderBasic {
   void OnInit() override;
 
  private:
-  engine::Ref<engine::Text> txt_Title;
   engine::Ref<engine::SceneNode> trans_Group;
   std::unique_ptr<GObjPool_WithPopList<Mul_ItemLoader>> pool_;
 };
