@@ -21,6 +21,7 @@
 #include "save/global_data_manager.h"
 #include "save/player_save_setting_manager.h"
 #include "support/process_run.h"
+#include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 
 namespace plumora::testing {
@@ -78,22 +79,6 @@ TEST(AutoPlayerRunTest, PlaysSeededGamesToTheEndAndRepeatsThemWithTheSameSeed) {
   ASSERT_EQ(different.size(), 1u);
   EXPECT_NE(WithoutWall(different[0].str()), WithoutWall(games[0].str())) << "the seed reaches the draws";
 }
-
-// An environment variable set for the scope of a test; what it held before comes back.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnvironment() { previous_ ? setenv(name_, previous_->c_str(), 1) : unsetenv(name_); }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> previous_;
-};
 
 TEST(AutoPlayerRunTest, KeepsItsRecordsOnlyInAFolderGivenToIt) {
   TempDir given, home;

@@ -13,6 +13,7 @@
 #include "game/panel_main_game.h"
 #include "save/global_data_manager.h"
 #include "support/harness.h"
+#include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 #include "ui/ui.h"
 
@@ -48,25 +49,6 @@ Panel_MainGame* PauseAGame(testing::GameHarness& harness) {
   return game;
 }
 
-// Sets an environment variable for the life of the object, then puts the old value back.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const fs::path& value) : name_(name) {
-    if (const char* old = std::getenv(name)) saved_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (saved_)
-      setenv(name_, saved_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
-
 std::vector<fs::path> FilesBelow(const fs::path& folder) {
   std::vector<fs::path> files;
   if (fs::exists(folder))
@@ -82,12 +64,12 @@ class ScreenShotTest : public ::testing::Test {
     ASSERT_TRUE(game_);
   }
   void Shoot(const fs::path& folder) {
-    pictures_.emplace("XDG_PICTURES_DIR", folder);
+    pictures_.emplace("XDG_PICTURES_DIR", folder.string());
     ASSERT_TRUE(harness_.Tap("btn_screenshot"));
     harness_.RunSeconds(0.2f);
   }
 
-  std::optional<ScopedVariable> pictures_;
+  std::optional<testing::ScopedEnvironment> pictures_;
   testing::TempDir dir_;
   testing::GameHarness harness_;
   Panel_MainGame* game_ = nullptr;
@@ -128,8 +110,8 @@ TEST(ScreenShotFolderTest, ARunGivenADataFolderKeepsItsPicturesInIt) {
   for (bool dataFolderGiven : {true, false}) {
     SCOPED_TRACE(dataFolderGiven ? "--data-dir" : "no data folder");
     testing::TempDir home, pictures, data;
-    ScopedVariable homeVariable("HOME", home.path);
-    ScopedVariable picturesVariable("XDG_PICTURES_DIR", pictures.path);
+    testing::ScopedEnvironment homeVariable("HOME", home.path.string());
+    testing::ScopedEnvironment picturesVariable("XDG_PICTURES_DIR", pictures.path.string());
     {
       testing::HarnessOptions options;
       if (dataFolderGiven) options.dataDir = data.path.string();
@@ -143,7 +125,9 @@ TEST(ScreenShotFolderTest, ARunGivenADataFolderKeepsItsPicturesInIt) {
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_TRUE(kept[0].filename().string().starts_with("ARScreenShot"));
     EXPECT_TRUE(FilesBelow(home.path).empty()) << "nothing lands in the home folder";
-    if (dataFolderGiven) EXPECT_TRUE(FilesBelow(pictures.path).empty()) << "nor in the player's pictures";
+    if (dataFolderGiven) {
+      EXPECT_TRUE(FilesBelow(pictures.path).empty()) << "nor in the player's pictures";
+    }
   }
 }
 

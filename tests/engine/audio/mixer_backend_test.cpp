@@ -13,6 +13,7 @@
 #include "engine/app/log.h"
 #include "engine/assets/asset_files.h"
 #include "engine/assets/audio_clip.h"
+#include "support/scoped_environment.h"
 
 namespace engine {
 namespace {
@@ -29,29 +30,10 @@ class MixerBackendTest : public ::testing::Test {
     EXPECT_TRUE(clip) << error;
     return clip;
   }
-
-  // Sets an environment variable for the test's lifetime.
-  class ScopedEnv {
-   public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-      if (const char* old = getenv(name)) old_ = old;
-      setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-      if (old_)
-        setenv(name_, old_->c_str(), 1);
-      else
-        unsetenv(name_);
-    }
-
-   private:
-    const char* name_;
-    std::optional<std::string> old_;
-  };
 };
 
 TEST_F(MixerBackendTest, FallsBackToTheDummyDriverWhenTheDeviceWillNotOpen) {
-  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  plumora::testing::ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
   LogCapture log;
   std::string error;
   std::unique_ptr<MixerBackend> mixer = MixerBackend::Open(error);
@@ -61,7 +43,7 @@ TEST_F(MixerBackendTest, FallsBackToTheDummyDriverWhenTheDeviceWillNotOpen) {
 }
 
 TEST_F(MixerBackendTest, VoicesPlayPauseAndStop) {
-  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  plumora::testing::ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
   std::string error;
   std::unique_ptr<MixerBackend> mixer = MixerBackend::Open(error);
   ASSERT_TRUE(mixer) << error;
@@ -91,7 +73,7 @@ TEST_F(MixerBackendTest, VoicesPlayPauseAndStop) {
 }
 
 TEST_F(MixerBackendTest, MoreOverlappingSoundsThanChannelsAllPlay) {
-  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  plumora::testing::ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
   std::string error;
   std::unique_ptr<MixerBackend> mixer = MixerBackend::Open(error);
   ASSERT_TRUE(mixer) << error;
@@ -102,7 +84,7 @@ TEST_F(MixerBackendTest, MoreOverlappingSoundsThanChannelsAllPlay) {
 }
 
 TEST_F(MixerBackendTest, OneShotVoiceEndsByItselfAndItsChannelIsReused) {
-  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  plumora::testing::ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
   std::string error;
   std::unique_ptr<MixerBackend> mixer = MixerBackend::Open(error);
   ASSERT_TRUE(mixer) << error;
