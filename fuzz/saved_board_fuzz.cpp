@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   engine::JsonReadResult<plumora::PlayerSave_LevelData> read = engine::FromJson<plumora::PlayerSave_LevelData>(text);
   if (!read.value || read.value->fruitDatas.empty()) return 0;
-  if (!plumora::SavedBoardProblem(*read.value, plumora::PlayBox::Current()).empty()) return 0;  // refused: kept aside, never played
+  if (!plumora::SavedBoardProblem(*read.value).empty()) return 0;  // refused: kept aside, never played
 
   plumora::PlayerSave_LevelManager::Instance().data() = *read.value;
   Panel_MainGame* window = UIManager::Instance().ShowWindow<Panel_MainGame>();

@@ -7,7 +7,7 @@
 namespace plumora {
 
 std::string PlayerSave_CheckPointManager::Check(const PlayerSave_CheckPointData& game) {
-  return SavedBoardProblem(game.board, PlayBox::Current());
+  return SavedBoardProblem(game.board);
 }
 
 const PlayerSave_CheckPointData* PlayerSave_CheckPointManager::SavedGameOf(int checkPoint) {

@@ -19,7 +19,7 @@ void PlayerSave_LevelManager::SaveChallengeLevelData(int lastScore, int nowWater
   Save();
 }
 
-std::string PlayerSave_LevelManager::Check(const PlayerSave_LevelData& board) { return SavedBoardProblem(board, PlayBox::Current()); }
+std::string PlayerSave_LevelManager::Check(const PlayerSave_LevelData& board) { return SavedBoardProblem(board); }
 
 void PlayerSave_LevelManager::CleanChallengeLevelData() {
   PlayerSave_LevelData& d = data();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "save/global_data_manager.h"
+#include "save/play_box.h"
 
 namespace plumora {
 namespace {
@@ -22,11 +23,12 @@ bool Within(float value, float reach) { return std::abs(value) <= reach; }
 
 }  // namespace
 
-std::string SavedBoardProblem(const PlayerSave_LevelData& board, const std::optional<PlayBox>& box) {
+std::string SavedBoardProblem(const PlayerSave_LevelData& board) {
   if (board.fruitDatas.empty()) return {};
   const GlobalDataManager& global = GlobalDataManager::Instance();
   if (board.fruitDatas.size() > kMaxSavedPieces)
     return fmt::format("{} pieces; a box holds at most {}", board.fruitDatas.size(), kMaxSavedPieces);
+  const std::optional<PlayBox> box = PlayBox::Current();
   for (size_t i = 0; i < board.fruitDatas.size(); ++i) {
     const FruitData& piece = board.fruitDatas[i];
     if (piece.fruitLevel < 1 || piece.fruitLevel > global.maxLevel)

@@ -4,10 +4,8 @@
 // the draw gives; anything else came from a damaged or edited save. Playing it would hang the game
 // or crash the physics (a thousand pieces in one box), so such a board is refused like an
 // unreadable text: kept aside, and no Continue is offered.
-#include <optional>
 #include <string>
 
-#include "save/play_box.h"
 #include "save/player_save_level_manager.h"
 
 namespace plumora {
@@ -19,8 +17,8 @@ inline constexpr size_t kMaxSavedPieces = 200;
 inline constexpr float kPlayFieldReach = 10;
 
 // Why the board cannot be played; empty when it can, and for a record that holds no board. A piece
-// must lie in `box`, as the play window lays it out on this screen; one below the floor or in a
-// wall would be rebuilt outside the box and never come back.
-std::string SavedBoardProblem(const PlayerSave_LevelData& board, const std::optional<PlayBox>& box);
+// must lie in the box as the play window lays it out on this screen (PlayBox::Current()); one below
+// the floor or in a wall would be rebuilt outside the box and never come back.
+std::string SavedBoardProblem(const PlayerSave_LevelData& board);
 
 }  // namespace plumora
