@@ -1,7 +1,9 @@
 // libFuzzer target of the rank service's request handling: any body must get a JSON object back
 // with a status the service documents, never a crash, and only 200 may carry anything but an
 // error. The service runs on a SQLite file with the development key and a fixed clock, so seeds
-// with valid authentication blocks (fuzz/corpus/rankd_request) reach the store.
+// with valid authentication blocks (fuzz/corpus/rankd_request) reach the store. Top scores are held
+// for their recording, so a recording sent for a seed's score (the "recording" seed) reaches the
+// recording reader and the held score in the store.
 #include <unistd.h>
 
 #include <cstddef>
@@ -42,6 +44,7 @@ struct Service {
     }
     service = std::make_unique<rankd::RankService>(*store, *key, "dev-rank-key-not-for-release",
                                                    [] { return kNow; }, 2);
+    service->HoldTopScores(100, 600, nullptr);
   }
 };
 

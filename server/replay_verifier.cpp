@@ -135,7 +135,10 @@ VerifierVerdict VerifyInChild(const std::string& game, const std::string& record
     if (!out) return {Kind::NotRun, "cannot write the recording for the verifier"};
   }
 
-  std::vector<std::string> args = {game, "--headless", "--verify-replay", file.string()};
+  // The child starts in its own folder, so a game named from the service's folder is named in full.
+  std::error_code ignored;
+  std::vector<std::string> args = {fs::absolute(game, ignored).string(), "--headless", "--verify-replay",
+                                   file.string()};
   std::vector<std::string> environment = {"HOME=" + folder.path.string(), "TMPDIR=" + folder.path.string(),
                                           "SDL_AUDIODRIVER=dummy"};
   for (const char* name : kPassedVariables) {
