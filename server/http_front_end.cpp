@@ -7,6 +7,8 @@
 #include <thread>
 #include <nlohmann/json.hpp>
 
+#include "server/log_time.h"
+
 namespace rankd {
 namespace {
 
@@ -20,16 +22,6 @@ struct InFlight {
 thread_local InFlight inFlight;
 
 std::mutex logMutex;
-
-std::string UtcNow() {
-  auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
 
 const char* ReasonFor(int status) {
   switch (status) {
@@ -129,7 +121,7 @@ HttpFrontEnd::HttpFrontEnd(Routes routes, std::ostream& log, std::unique_ptr<htt
   http.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inFlight.started).count();
     std::lock_guard lock(logMutex);
-    log_ << UtcNow() << ' ' << request.remote_addr << ' ' << request.method << ' ' << PrintablePath(request.path) << ' '
+    log_ << LogTimeNow() << ' ' << request.remote_addr << ' ' << request.method << ' ' << PrintablePath(request.path) << ' '
          << response.status << ' ' << static_cast<long>(ms * 1000) / 1000.0 << "ms " << inFlight.summary << '\n';
     log_.flush();
   });

@@ -5,6 +5,7 @@
 
 #include "engine/crypto/guid.h"
 #include "engine/replay/recording.h"
+#include "server/log_time.h"
 
 namespace rankd {
 namespace {
@@ -15,15 +16,6 @@ constexpr auto kLookEvery = std::chrono::milliseconds(250);
 constexpr std::int64_t kLeaseMarginSeconds = 60;
 // The game numbers its endless games 0; only they are submitted to the boards.
 constexpr std::uint8_t kEndlessMode = 0;
-
-std::string UtcNow() {
-  std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
 
 // Why the recording cannot back the score without playing it, or nothing when it may.
 std::optional<std::string> ClaimProblem(const HeldScore& held) {
@@ -117,7 +109,7 @@ bool VerifierPool::SettleOne(const std::string& holder) {
 }
 
 void VerifierPool::Log(const std::string& line) {
-  std::string text = UtcNow() + " " + line + "\n";
+  std::string text = LogTimeNow() + " " + line + "\n";
   std::lock_guard lock(mutex_);
   log_ << text;
   log_.flush();
