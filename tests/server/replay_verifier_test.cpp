@@ -4,13 +4,12 @@
 #include "server/replay_verifier.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "server/live_service.h"
 #include "server/recorded_games.h"
+#include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 
 namespace rankd::testing {
@@ -32,7 +31,7 @@ TEST(ReplayVerifierTest, TheVerdictIsTheGamesAndTheChildIsHeldToItsLimits) {
   ASSERT_GT(games.high.Score(), 0);
   plumora::testing::TempDir dir;
   // Set in the service's environment: a child must not see it.
-  setenv("PLUMORA_RANKD_SHARED_KEY_FILE", "/secret/shared_key", 1);
+  plumora::testing::ScopedEnvironment secret("PLUMORA_RANKD_SHARED_KEY_FILE", "/secret/shared_key");
   const VerifierLimits limits = TestVerifierLimits();
   VerifierLimits shortClock = limits, littleCpu = limits, littleMemory = limits;
   shortClock.wallSeconds = 1;
@@ -73,7 +72,6 @@ TEST(ReplayVerifierTest, TheVerdictIsTheGamesAndTheChildIsHeldToItsLimits) {
     EXPECT_EQ(verdict.kind, c.kind) << verdict.detail;
     EXPECT_NE(verdict.detail.find(c.says), std::string::npos) << verdict.detail;
   }
-  unsetenv("PLUMORA_RANKD_SHARED_KEY_FILE");
 }
 
 }  // namespace
