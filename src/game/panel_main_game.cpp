@@ -585,14 +585,9 @@ void Panel_MainGame::OnClickCollider(engine::SceneNode& go, std::span<const std:
   bool pausePanelButton = name == "btn_pause" || name == "btn_close" || name == "btn_main" || name == "btn_restart";
   if (pausePanelButton && m_GameState != GameState::playing) return;
   if (name == "btn_pause") {
-    if (cloud) cloud->SetDisable();
-    if (tra_pause) {
-      tra_pause->SetAsLastSibling();
-      ShowTransAnimation(*tra_pause);
-    }
+    OpenPausePanel();
   } else if (name == "btn_close") {
-    if (cloud) cloud->SetEnable();
-    if (tra_pause) HideTransAnimation(*tra_pause);
+    ClosePausePanel();
   } else if (name == "btn_main") {
     WatermelonEvent::ReturnClick();
     GameRecords::Instance().GameLeft(Standing());
@@ -611,6 +606,31 @@ void Panel_MainGame::OnClickCollider(engine::SceneNode& go, std::span<const std:
   } else if (name == "btn_closeStep") {
     if (levelMode_) levelMode_->CloseStep();
   }
+}
+
+void Panel_MainGame::OpenPausePanel() {
+  if (cloud) cloud->SetDisable();
+  if (tra_pause) {
+    tra_pause->SetAsLastSibling();
+    ShowTransAnimation(*tra_pause);
+  }
+}
+
+void Panel_MainGame::ClosePausePanel() {
+  if (cloud) cloud->SetEnable();
+  if (tra_pause) HideTransAnimation(*tra_pause);
+}
+
+void Panel_MainGame::OnAndroidBackDown() {
+  // Back pauses and back again resumes, as the pause and close buttons do. A game that is over has
+  // no pause panel to offer (its clear-out and result are on their way), and a panel still moving
+  // in or out is left to finish, so the key never leaves it half open with the cloud off.
+  if (m_GameState != GameState::playing || !tra_pause) return;
+  if (!curShowTrans.empty() || !curHideTrans.empty()) return;
+  if (tra_pause->ActiveSelf())
+    ClosePausePanel();
+  else
+    OpenPausePanel();
 }
 
 // --- the level mode

@@ -90,6 +90,7 @@ class Panel_MainGame : public BaseWindow {
   void OnAfterHide(UIWindowContextData* data) override;
   void OnUpdate() override;
   void OnClickCollider(engine::SceneNode& go, std::span<const std::any> args) override;
+  void OnAndroidBackDown() override;
   void OnDestroyWindow() override;
 
   virtual void DropWatermelon();
@@ -133,6 +134,9 @@ class Panel_MainGame : public BaseWindow {
   void ImageLoseAction();
   void StopImageLoseAction();
   void HideDangerImage();
+  // The pause panel: the cloud takes no aim while it is open; physics goes on beneath it.
+  void OpenPausePanel();
+  void ClosePausePanel();
   void ShowTransAnimation(engine::SceneNode& panel);
   void HideTransAnimation(engine::SceneNode& panel);
 

@@ -158,6 +158,8 @@ void Panel_MapCheckPoint::OnClickCollider(engine::SceneNode& go, std::span<const
   }
 }
 
+void Panel_MapCheckPoint::OnAndroidBackDown() { UIManager::Instance().DestroyWindow<Panel_MapCheckPoint>(); }
+
 void Panel_MapCheckPoint::StartLevel(int level) {
   GlobalDataManager::Instance().curCheckPoint = level;
   UIManager& ui = UIManager::Instance();

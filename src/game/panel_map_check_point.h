@@ -39,6 +39,8 @@ class Panel_MapCheckPoint : public BaseWindow {
   void OnAfterShow(UIWindowContextData* data) override;
   void OnUpdate() override;
   void OnClickCollider(engine::SceneNode& go, std::span<const std::any> args) override;
+  // Back closes the map as its close button does.
+  void OnAndroidBackDown() override;
 
  private:
   void BuildPages();

@@ -109,4 +109,6 @@ void Panel_Rank::OnClickCollider(engine::SceneNode& go, std::span<const std::any
   if (go.Name() == "btn_Back") Hide();
 }
 
+void Panel_Rank::OnAndroidBackDown() { Hide(); }
+
 }  // namespace plumora

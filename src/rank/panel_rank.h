@@ -36,6 +36,8 @@ class Panel_Rank : public BaseWindow {
   void OnAfterShow(UIWindowContextData* data) override;
   void OnAfterHide(UIWindowContextData* data) override;
   void OnClickCollider(engine::SceneNode& go, std::span<const std::any> args) override;
+  // Back closes it as its back button does.
+  void OnAndroidBackDown() override;
 
  private:
   engine::Task<> LoadBoards();

@@ -49,6 +49,8 @@ void Panel_RankUp::OnClickCollider(engine::SceneNode& go, std::span<const std::a
   if (go.Name() == "btn_Close") Close();
 }
 
+void Panel_RankUp::OnAndroidBackDown() { Close(); }
+
 void Panel_RankUp::Close() {
   if (closing_) return;
   closing_ = true;

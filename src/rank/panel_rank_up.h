@@ -26,6 +26,8 @@ class Panel_RankUp : public BaseWindow {
   void OnInit() override;
   void OnBeforeShow(UIWindowContextData* data) override;
   void OnClickCollider(engine::SceneNode& go, std::span<const std::any> args) override;
+  // Back closes it as its close button does, on to the game-over window.
+  void OnAndroidBackDown() override;
 
  private:
   void Close();

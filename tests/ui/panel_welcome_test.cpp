@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app_init.h"
+#include "engine/gui/input.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/player_prefs.h"
 #include "game/panel_main_game.h"
@@ -90,6 +92,12 @@ class PanelWelcomeTest : public ::testing::Test {
     UIManager::Instance().HideWindow<Panel_Welcome>(Animate::No);
     Game().RunFrames(1);
     ASSERT_TRUE(UIManager::Instance().ShowWindow<Panel_Welcome>());
+    Game().RunSeconds(0.2f);
+  }
+  void PressBack() {
+    engine::Input::KeyDown(engine::KeyCode::Escape);
+    Game().RunFrames(1);
+    engine::Input::KeyUp(engine::KeyCode::Escape);
     Game().RunSeconds(0.2f);
   }
   bool Active(std::string_view name) {
@@ -268,6 +276,53 @@ TEST_F(PanelWelcomeTest, RatingIsOfferedOnceAfterTheSecondGameAndNeverAgain) {
   PlayerSave_PlayerDataManager::Instance().gameRounds(3);
   ReturnToMenu();
   EXPECT_FALSE(RatingShown());
+}
+
+TEST_F(PanelWelcomeTest, BackOnTheShopPageGoesHomeAndOnTheHomePageStays) {
+  StartUpNamed();
+  Press("btn_Shop");
+  Press("btn_Bg");
+  ASSERT_TRUE(Active("childPanel_Shop"));
+  PressBack();
+  EXPECT_TRUE(Active("childPanel_Welcom"));
+  EXPECT_FALSE(Active("childPanel_Shop"));
+  EXPECT_TRUE(Game().Find("btn_Welcome")->GetComponent<GRadioButton>()->isSelected);
+  PressBack();
+  EXPECT_TRUE(Active("childPanel_Welcom"));
+  EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Welcome>());
+}
+
+// Every window that opens over the menu closes on back, as its own close button closes it, and
+// leaves the menu the window that hears the next back.
+TEST_F(PanelWelcomeTest, BackClosesEachWindowOpenedOverTheMenu) {
+  StartUpNamed();
+  struct Case {
+    const char* window;
+    std::function<void()> open;
+  };
+  auto press = [this](const char* button) { return [this, button] { Press(button); }; };
+  const Case cases[] = {
+      {"Panel_MapCheckPoint", press("btn_lvl")},
+      {"Panel_Rank", press("btn_rank")},
+      {"Panel_DailyCheckIn", press("btn_Daily")},
+      {"Panel_GoldShop", press("btn_Goldshop")},
+      {"Panel_Setting", press("btn_setting")},
+      {"Panel_WatermelonAltasSetting", press("btn_WatermelonAltasSetting")},
+      {"Panel_Rating", [] { UIManager::Instance().ShowWindow<Panel_Rating>(); }},
+  };
+  UIManager& ui = UIManager::Instance();
+  for (const Case& c : cases) {
+    c.open();
+    Game().RunSeconds(0.5f);
+    BaseWindow* top = ui.GetCurrentTopWindow();
+    ASSERT_TRUE(top);
+    ASSERT_EQ(top->WindowName(), c.window);
+    PressBack();
+    Game().RunSeconds(0.6f);
+    top = ui.GetCurrentTopWindow();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->WindowName(), "Panel_Welcome") << c.window << " is still open";
+  }
 }
 
 }  // namespace

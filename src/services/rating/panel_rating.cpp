@@ -64,6 +64,8 @@ void Panel_Rating::OnClickCollider(engine::SceneNode& go, std::span<const std::a
   }
 }
 
+void Panel_Rating::OnAndroidBackDown() { Close(false); }
+
 void Panel_Rating::Submit() {
   // A failed opener (no mail or store app) is logged by the opener; the popup still closes.
   if (currentStar_ == kStoreStars)

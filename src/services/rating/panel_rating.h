@@ -35,6 +35,8 @@ class Panel_Rating : public BaseWindow {
   void OnInit() override;
   void OnBeforeShow(UIWindowContextData* data) override;
   void OnClickCollider(engine::SceneNode& go, std::span<const std::any> args) override;
+  // Back closes it unrated, as its close button does.
+  void OnAndroidBackDown() override;
 
  private:
   void Submit();

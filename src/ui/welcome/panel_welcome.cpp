@@ -131,6 +131,10 @@ void Panel_Welcome::OnClickCollider(engine::SceneNode& go, std::span<const std::
   }
 }
 
+void Panel_Welcome::OnAndroidBackDown() {
+  if (btn_Shop && btn_Shop->isSelected && btn_Welcome) btn_Welcome->Click();
+}
+
 engine::Task<> Panel_Welcome::StartGame() {
   LoadingHelper::Show();
   co_await Wait::Seconds(kOneMillisecond);

@@ -33,6 +33,8 @@ class Panel_Welcome : public BaseWindow {
   void OnRefreshLanguage() override { RefreshPassLvl(); }
   void OnAfterShow(UIWindowContextData* data) override;
   void OnClickCollider(engine::SceneNode& go, std::span<const std::any> args) override;
+  // From the shop page back goes home; on the home page it stays.
+  void OnAndroidBackDown() override;
 
  private:
   void RefreshPassLvl();
