@@ -4,10 +4,13 @@
 // The menu opens it by itself when today's gift waits.
 //
 //   if (Panel_DailyCheckIn::CanCollectToday()) UIManager::Instance().ShowWindow<Panel_DailyCheckIn>();
+#include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/gui/button.h"
+#include "engine/gui/image.h"
 #include "rewards/daily_checkin_loader.h"
 #include "ui/ui.h"
 
@@ -37,12 +40,19 @@ class Panel_DailyCheckIn : public BaseWindow {
   void OnAndroidBackDown() override;
 
  private:
+  // 0: Collect, 1: Collect ×2.
+  engine::Image* CollectFace(size_t which) const;
+  void ShowCollectable(bool collectable);
+
   engine::Ref<engine::SceneNode> tra_SafeArea;
   engine::Ref<engine::Button> btn_Back;
   engine::Ref<engine::Button> btn_BaskMask;
   engine::Ref<engine::Button> btn_Get;
   engine::Ref<engine::Button> btn_GetDouble;
   engine::Ref<engine::SceneNode> dailyCheckinLoaderGroup;
+  // The faces the template gives Collect and Collect ×2; while nothing can be collected today both
+  // are grey and switched off, so a tap on them says nothing wrong.
+  std::array<std::string, 2> collectFaces_;
   std::vector<engine::Ref<DailyCheckinLoaderBasic>> cells_;
   const TavolDailyCheckInConfig* table_ = nullptr;
 };

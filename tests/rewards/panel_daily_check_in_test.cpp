@@ -14,6 +14,7 @@
 #include "save/player_save_activity_manager.h"
 #include "save/player_save_helper.h"
 #include "ui/popups/localized.h"
+#include "ui/popups/panel_notice.h"
 #include "ui/redpoint/red_point_notify.h"
 
 namespace plumora {
@@ -99,6 +100,7 @@ TEST_F(PanelDailyCheckInTest, TheRowFollowsTheProgress) {
       {0, false, Expected(0, 0, 0), true},
       {7, false, Expected(7, 7, 7), true},
       {9, true, Expected(7, 9, -1), false},
+      {7, true, Expected(0, 7, -1), false},  // the seventh day just collected stays on view
       {14, false, Expected(7, 14, -1), false},  // all collected: the last row stays
   };
   activity().dailyCheckInNum(cases[0].num);
@@ -110,6 +112,52 @@ TEST_F(PanelDailyCheckInTest, TheRowFollowsTheProgress) {
     EXPECT_EQ(Panel_DailyCheckIn::CanCollectToday(), c.opensByItself);
     Window()->Refresh();
     EXPECT_EQ(Row(), c.row);
+  }
+}
+
+// Once today's gift is in, whichever way it was collected, its day shows ticked and both collect
+// buttons are grey and do nothing: no "not unlocked" for a gift the player has just taken.
+TEST_F(PanelDailyCheckInTest, TheCollectButtonsGreyOutOnceTodaysGiftIsIn) {
+  struct Case {
+    int num;
+    bool doubled;
+  };
+  const Case cases[] = {{0, false}, {6, false}, {3, true}};
+  StartUp();
+  auto button = [&](std::string_view name) { return game.Find(name)->GetComponent<engine::Button>(); };
+  auto face = [&](std::string_view name) { return game.Find(name)->GetComponent<engine::Image>()->spritePath(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.num);
+    activity().dailyCheckInNum(c.num);
+    activity().dailyCheckIn_IsGetToday(false);
+    Window()->Refresh();
+    ASSERT_TRUE(button("btn_Get")->interactable);
+    ASSERT_TRUE(button("btn_GetDouble")->interactable);
+    EXPECT_EQ(face("btn_Get"), "Atlas/Popup/btn_green");
+    EXPECT_EQ(face("btn_GetDouble"), "Atlas/Popup/btn_orange");
+    if (c.doubled) {
+      VideoReady();
+      Press("btn_GetDouble");
+      WatchVideo();
+    } else {
+      Press("btn_Get");
+    }
+    CloseRewards();
+    ASSERT_EQ(activity().dailyCheckInNum(), c.num + 1);
+    const auto& today = Window()->Cells()[static_cast<size_t>(c.num % Panel_DailyCheckIn::kRow)];
+    EXPECT_TRUE(today->Node().ActiveSelf());
+    EXPECT_EQ(today->Index(), c.num);
+    EXPECT_EQ(today->State(), State::Checked);
+    for (std::string_view name : {"btn_Get", "btn_GetDouble"}) {
+      EXPECT_FALSE(button(name)->interactable) << name;
+      EXPECT_EQ(face(name), "Atlas/Popup/btn_gray") << name;
+    }
+    const int gold = Gold();
+    Press("btn_Get");
+    Press("btn_GetDouble");
+    EXPECT_FALSE(Shown<Panel_Notice>()) << game.ReadText("lb_notice");
+    EXPECT_EQ(activity().dailyCheckInNum(), c.num + 1);
+    EXPECT_EQ(Gold(), gold);
   }
 }
 
