@@ -168,6 +168,32 @@ TEST_F(RankScreensTest, TheMenuOpensTheLeaderboardOnTodayWithBothCountdowns) {
   EXPECT_FALSE(game->Find("bg_Server")->ActiveInHierarchy());
 }
 
+// The player's own strip at the bottom sits inside the board with at least the margin the board
+// list keeps from the board's sides, rather than running into the frame.
+TEST_F(RankScreensTest, TheLeaderboardsBoxesKeepTheBoardsMargin) {
+  ASSERT_TRUE(game->Tap("btn_rank"));
+  game->RunSeconds(0.6f);
+  BaseWindow* panel = UIManager::Instance().GetWindow<Panel_Rank>(AutoCreate::No, AutoShow::No);
+  ASSERT_TRUE(panel);
+  auto edges = [&](std::string_view name) {
+    engine::SceneNode* node = panel->Node().FindDescendant(name);
+    EXPECT_TRUE(node) << name;
+    engine::Vector2 corners[4];
+    if (node) node->WorldCorners(corners);
+    return std::pair{corners[0], corners[2]};  // bottom-left, top-right
+  };
+  auto [boardMin, boardMax] = edges("img_Board");
+  auto [listMin, listMax] = edges("bg_Server");
+  auto [ownMin, ownMax] = edges("rank_ThreeRank");
+  const float margin = listMin.x - boardMin.x;
+  ASSERT_GT(margin, 0);
+  EXPECT_NEAR(boardMax.x - listMax.x, margin, 0.5f);
+  EXPECT_GE(ownMin.x - boardMin.x, margin);
+  EXPECT_GE(boardMax.x - ownMax.x, margin);
+  EXPECT_GE(ownMin.y - boardMin.y, margin) << "the bottom strip keeps the margin from the frame";
+  EXPECT_GT(ownMin.y, boardMin.y);
+}
+
 TEST_F(RankScreensTest, TheRankUpPopupForTheMonthFetchesItsStripAndLeadsToTheGameOverWindow) {
   Configure([](RankServiceStub& s) { s.neighboursMonth = {{"", 0, 0}, {"Tester", 9100, 1}, {"Mia", 9000, 2}}; });
   int before = 0;
