@@ -64,6 +64,9 @@ class Text : public Graphic {
   float preferredHeight() const;
 
   void PopulateMesh(GraphicMesh& mesh, const MeshContext& context) override;
+  // How the last drawing came out (the size best fit chose, in output pixels, and its lines); null
+  // before the text was first drawn.
+  const TextImage* Drawn() const { return image_.get(); }
 
  private:
   // The layout style at `pixelsPerUnit` output pixels per canvas unit.

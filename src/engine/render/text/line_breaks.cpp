@@ -52,6 +52,8 @@ LineBreaks FindLineBreaks(std::u32string_view text) {
   LineBreaks breaks;
   breaks.allowed.assign(text.size(), false);
   breaks.clusterStart.assign(text.size(), true);
+  // Thai that marks its word ends with zero-width spaces breaks only there, between whole words.
+  const bool thaiWordsMarked = text.find(U'\u200B') != std::u32string_view::npos;
   for (size_t i = 1; i < text.size(); ++i) {
     char32_t prev = text[i - 1], cur = text[i];
     bool cluster = !IsCombining(cur) && prev != 0x200D;
@@ -65,7 +67,7 @@ LineBreaks FindLineBreaks(std::u32string_view text) {
     if (BreaksAnywhere(prev) || BreaksAnywhere(cur)) {
       breaks.allowed[i] = true;
     } else if (IsThai(prev) && IsThai(cur)) {
-      breaks.allowed[i] = !IsThaiFollowingVowel(cur) && !IsThaiLeadingVowel(prev);
+      breaks.allowed[i] = !thaiWordsMarked && !IsThaiFollowingVowel(cur) && !IsThaiLeadingVowel(prev);
     }
   }
   return breaks;

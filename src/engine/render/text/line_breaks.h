@@ -2,7 +2,8 @@
 // Where a wrapped line may end. Words in spaced scripts break at spaces; Chinese and Japanese may
 // break between any two characters, except before closing and after opening punctuation; Thai has
 // no spaces between words, so it breaks between syllable-like clusters (never before a vowel that
-// hangs on the consonant before it). Grapheme clusters are the last resort for a word too long for
+// hangs on the consonant before it), unless the text marks its word ends with zero-width spaces,
+// which are then its only breaks. Grapheme clusters are the last resort for a word too long for
 // its line.
 #include <string_view>
 #include <vector>

@@ -152,6 +152,7 @@ std::shared_ptr<const TextImage> TextEngine::Rasterise(std::string_view text, co
   auto image = std::make_shared<TextImage>();
   image->fontSize = layout.fontSize;
   image->lineCount = static_cast<int>(layout.lines.size());
+  image->cutWord = layout.cutWord;
 
   std::vector<DrawnPiece> drawn;
   int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;

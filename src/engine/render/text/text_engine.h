@@ -25,6 +25,7 @@ struct TextImage {
   Vector2 offset;                        // bitmap's top-left from the box's top-left (pixels, y down)
   int fontSize = 0;                      // the size drawn, after best fit
   int lineCount = 0;                     // lines shown (after truncation)
+  bool cutWord = false;                  // a word too long for its line was cut in two
 };
 
 // A stretch of text as the engine draws it: one script, one font.

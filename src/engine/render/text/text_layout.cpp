@@ -42,6 +42,9 @@ class LineMaker {
  public:
   LineMaker(FontLibrary& fonts, int fontSize) : fonts_(fonts), fontSize_(fontSize) {}
 
+  // Whether some line so far had to cut a word between its clusters.
+  bool CutWord() const { return cutWord_; }
+
   int Width(const Paragraph& p, Span span) {
     int width = 0;
     ForEachPiece(p, span, [&](const FontRun& run, Span piece) {
@@ -69,7 +72,10 @@ class LineMaker {
         end = 0;
         for (size_t b = start + 1; b <= n && TrimEnd(p, start, b) <= fit; ++b)
           if (b == n || p.breaks.allowed[b]) end = b;
-        if (end == 0) end = fit > start ? fit : *clusters.At(0);
+        if (end == 0) {
+          end = fit > start ? fit : *clusters.At(0);
+          cutWord_ = true;
+        }
       }
       lines.push_back({start, TrimEnd(p, start, end)});
       start = end;
@@ -142,6 +148,7 @@ class LineMaker {
 
   FontLibrary& fonts_;
   int fontSize_;
+  bool cutWord_ = false;
 };
 
 // Whole pixels keep glyph edges sharp; a half pixel left over goes to the left or top.
@@ -248,6 +255,7 @@ TextLayout LayOutLines(const PreparedText& text, int fontSize, float lineSpacing
       layout.lines.push_back(line);
     }
   }
+  layout.cutWord = maker.CutWord();
   return layout;
 }
 
@@ -256,13 +264,12 @@ TextLayout LayOutInBox(const PreparedText& text, const TextStyle& style, int box
   const std::optional<int> wrapWidth = style.wrap == TextWrap::Wrap ? std::optional(boxWidth) : std::nullopt;
   int size = std::max(1, style.fontSize);
   if (style.bestFitMinSize) {
-    auto fits = [&](int s) {
-      TextLayout trial = LayOutLines(text, s, style.lineSpacing, wrapWidth, fonts);
-      return trial.width <= boxWidth && trial.height <= boxHeight;
-    };
-    if (!fits(size)) {
-      int lo = std::clamp(*style.bestFitMinSize, 1, size), hi = size - 1, best = lo;
-      while (lo <= hi) {
+    const int smallest = std::clamp(*style.bestFitMinSize, 1, size);
+    // The largest size from `smallest` up to `size` at which `fits` holds, if any.
+    auto largest = [&](auto&& fits) -> std::optional<int> {
+      if (fits(size)) return size;
+      std::optional<int> best;
+      for (int lo = smallest, hi = size - 1; lo <= hi;) {
         int mid = (lo + hi) / 2;
         if (fits(mid)) {
           best = mid;
@@ -271,8 +278,16 @@ TextLayout LayOutInBox(const PreparedText& text, const TextStyle& style, int box
           hi = mid - 1;
         }
       }
-      size = best;
-    }
+      return best;
+    };
+    auto inBox = [&](int s, bool wholeWords) {
+      TextLayout trial = LayOutLines(text, s, style.lineSpacing, wrapWidth, fonts);
+      return trial.width <= boxWidth && trial.height <= boxHeight && !(wholeWords && trial.cutWord);
+    };
+    // A word cut in two reads worse than a smaller size, so a size that keeps every word whole wins
+    // while there is one in range.
+    std::optional<int> whole = largest([&](int s) { return inBox(s, true); });
+    size = whole ? *whole : largest([&](int s) { return inBox(s, false); }).value_or(smallest);
   }
   TextLayout layout = LayOutLines(text, size, style.lineSpacing, wrapWidth, fonts);
 

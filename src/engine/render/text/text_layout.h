@@ -61,6 +61,7 @@ struct TextLayout {
   int ascent = 0, descent = 0;  // the deepest of the fonts in the text, so no line cuts a glyph
   int width = 0;                // widest line
   int height = 0;               // first line's top to last line's bottom
+  bool cutWord = false;         // a word longer than its line was cut between clusters
 };
 
 // Lines at `fontSize`, wrapped at `wrapWidth` when given; pieces start at x = 0, y = 0.

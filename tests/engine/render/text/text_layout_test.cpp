@@ -76,6 +76,8 @@ const WrapCase kWrapCases[] = {
     {"no full stop at a line start", "一二三。四五", "一二三", {"一二", "三。四", "五"}},
     {"japanese mixed with latin", "スコアは100点です", "スコアは100", {"スコアは100", "点です"}},
     {"korean at spaces", "최고 점수 달성", "최고 점수", {"최고 점수", "달성"}},
+    // "gold coin shop" with its word ends marked: never "ร้านเหรียญทอ" over a lone "ง".
+    {"thai with marked words at the marks only", "ร้าน\u200bเหรียญทอง", "ร้านเหรียญทอ", {"ร้าน", "เหรียญทอง"}},
     {"long word cut between letters", "Supercalifragilistic", "Supercal", {"Supercal", "ifragilis", "tic"}},
     {"newlines always break", "a\nb\n\nc", "a", {"a", "b", "", "c"}},
 };
@@ -247,6 +249,34 @@ TEST_F(TextLayoutTest, BestFitShrinksUntilTheTextFits) {
   EXPECT_GT(wrapped->lineCount, 1);
   ASSERT_TRUE(wrapped->bitmap);
   EXPECT_LE(InkOf(*wrapped).bottom, box.y);
+}
+
+// Wrapped best fit would rather shrink a long word onto its line than cut it in two while a
+// larger size fits the box's height; a word too long even at the smallest size is still cut.
+TEST_F(TextLayoutTest, BestFitShrinksAWordBeforeCuttingIt) {
+  struct Case {
+    const char* text;
+    int boxWidth, boxHeight, minSize;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"Leaderboard", 176, 90, 10, false},
+      {"Gold Shop", 150, 90, 10, false},
+      {"ゴールドショップ", 176, 90, 10, false},
+      {"Supercalifragilistic", 60, 300, 30, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextStyle style;
+    style.fontSize = 32;
+    style.wrap = TextWrap::Wrap;
+    style.bestFitMinSize = c.minSize;
+    TextLayout layout = LayOutInBox(Prepare(c.text), style, c.boxWidth, c.boxHeight, fonts);
+    EXPECT_EQ(layout.cutWord, c.cut);
+    EXPECT_LE(layout.height, c.boxHeight);
+    EXPECT_GE(layout.fontSize, c.minSize);
+    if (!c.cut) EXPECT_LE(layout.width, c.boxWidth);
+  }
 }
 
 TEST_F(TextLayoutTest, TruncateDropsLinesBelowTheBox) {

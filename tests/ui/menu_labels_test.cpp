@@ -1,0 +1,60 @@
+// The labels under the menu's feature icons in every language, drawn by the real text engine: a
+// label too long for its line goes onto two lines or shrinks, but never below a size a player
+// reads at a glance, and never with a word cut in two.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_init.h"
+#include "engine/gui/text.h"
+#include "engine/platform/system_language.h"
+#include "engine/store/player_prefs.h"
+#include "support/harness.h"
+#include "support/temp_dir.h"
+
+namespace plumora {
+namespace {
+
+using engine::Language;
+
+// In canvas units; the screen below is 1080 wide, one pixel per unit.
+constexpr int kSmallestLabel = 24;
+
+class MenuLabelsTest : public ::testing::TestWithParam<Language> {};
+
+TEST_P(MenuLabelsTest, EveryFeatureLabelKeepsAReadableSizeAndWholeWords) {
+  testing::GameHarness game({.width = 1080, .height = 1920, .language = GetParam()});
+  engine::PlayerPrefs::SetString("UserName", "Tester");
+  AppInit* init = game.Scene().FindObjectOfType<AppInit>();
+  ASSERT_TRUE(init);
+  ASSERT_TRUE(game.RunUntil([&] { return init->Finished(); }, 3));
+  game.RunSeconds(0.5f);
+  // Labels are laid out when drawn.
+  testing::TempDir dir;
+  ASSERT_TRUE(game.Screenshot((dir.path / "menu.png").string()));
+  for (const char* button : {"btn_lvl", "btn_rank", "btn_Daily", "btn_Goldshop", "btn_setting",
+                             "btn_WatermelonAltasSetting"}) {
+    engine::SceneNode* icon = game.Find(button);
+    ASSERT_TRUE(icon) << button;
+    engine::SceneNode* label = icon->FindDescendant("txt_label");
+    ASSERT_TRUE(label) << button;
+    auto* text = label->GetComponent<engine::Text>();
+    const engine::TextImage* drawn = text->Drawn();
+    ASSERT_TRUE(drawn) << button;
+    SCOPED_TRACE(text->text());
+    EXPECT_GE(drawn->fontSize, kSmallestLabel) << button;
+    EXPECT_LE(drawn->lineCount, 2) << button;
+    EXPECT_FALSE(drawn->cutWord) << button;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MenuLabelsTest,
+                         ::testing::Values(Language::English, Language::ChineseSimplified,
+                                           Language::ChineseTraditional, Language::Japanese, Language::Korean,
+                                           Language::Thai, Language::Vietnamese, Language::Indonesian,
+                                           Language::Spanish, Language::Portuguese, Language::French,
+                                           Language::Russian, Language::German),
+                         [](const auto& info) { return std::string(engine::NameOf(info.param)); });
+
+}  // namespace
+}  // namespace plumora
