@@ -6,13 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
+#include "engine/render/bitmap.h"
 #include "rank/panel_edit_name.h"
 #include "rewards/panel_get_rewards.h"
+#include "rewards/panel_gold_shop.h"
 #include "rewards/rewards_fixture.h"
 #include "save/player_save_activity_manager.h"
 #include "save/player_save_helper.h"
+#include "support/temp_dir.h"
 #include "ui/popups/localized.h"
 #include "ui/popups/panel_notice.h"
 #include "ui/redpoint/red_point_notify.h"
@@ -158,6 +164,37 @@ TEST_F(PanelDailyCheckInTest, TheCollectButtonsGreyOutOnceTodaysGiftIsIn) {
     EXPECT_FALSE(Shown<Panel_Notice>()) << game.ReadText("lb_notice");
     EXPECT_EQ(activity().dailyCheckInNum(), c.num + 1);
     EXPECT_EQ(Gold(), gold);
+  }
+}
+
+// Opened by itself over the bare menu at start-up, the check-in dims the menu behind it as every
+// popup does: the same shade as the gold shop's, and darker than the menu alone.
+TEST_F(PanelDailyCheckInTest, OverTheBareMenuItDimsItAsTheGoldShopDoes) {
+  StartUp();
+  ASSERT_TRUE(Shown<Panel_DailyCheckIn>());
+  ASSERT_EQ(UIManager::Instance().GetAllShownWindows().size(), 2u) << "the menu and the check-in alone";
+  testing::TempDir dir;
+  // A point of the menu beside the popups' boards: the top-left corner, under the best score.
+  auto menuPixel = [&]() -> engine::Color {
+    std::string path = (dir.path / "shot.png").string();
+    EXPECT_TRUE(game.Screenshot(path));
+    std::ifstream file(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto shot = engine::DecodePng(bytes);
+    if (!shot) return {};
+    const uint8_t* px = shot->Pixel(10, shot->height / 8);
+    return engine::Color::FromRgba8(px[0], px[1], px[2], px[3]);
+  };
+  const engine::Color underCheckIn = menuPixel();
+  UIManager::Instance().HideWindow<Panel_DailyCheckIn>(Animate::No);
+  game.RunFrames(1);
+  const engine::Color bare = menuPixel();
+  UIManager::Instance().ShowWindow<Panel_GoldShop>();
+  game.RunSeconds(0.5f);
+  const engine::Color underGoldShop = menuPixel();
+  for (float (engine::Color::*channel) : {&engine::Color::r, &engine::Color::g, &engine::Color::b}) {
+    EXPECT_NEAR(underCheckIn.*channel, underGoldShop.*channel, 2 / 255.0f);
+    EXPECT_LT(underCheckIn.*channel, bare.*channel * 0.8f);
   }
 }
 
