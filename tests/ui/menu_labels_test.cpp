@@ -3,6 +3,7 @@
 // reads at a glance, and never with a word cut in two.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "app/app_init.h"
@@ -17,13 +18,13 @@ namespace {
 
 using engine::Language;
 
-// In canvas units; the screen below is 1080 wide, one pixel per unit.
+// In canvas units (1080 across the screen).
 constexpr int kSmallestLabel = 24;
 
 class MenuLabelsTest : public ::testing::TestWithParam<Language> {};
 
 TEST_P(MenuLabelsTest, EveryFeatureLabelKeepsAReadableSizeAndWholeWords) {
-  testing::GameHarness game({.width = 1080, .height = 1920, .language = GetParam()});
+  testing::GameHarness game({.language = GetParam()});
   engine::PlayerPrefs::SetString("UserName", "Tester");
   AppInit* init = game.Scene().FindObjectOfType<AppInit>();
   ASSERT_TRUE(init);
@@ -42,7 +43,8 @@ TEST_P(MenuLabelsTest, EveryFeatureLabelKeepsAReadableSizeAndWholeWords) {
     const engine::TextImage* drawn = text->Drawn();
     ASSERT_TRUE(drawn) << button;
     SCOPED_TRACE(text->text());
-    EXPECT_GE(drawn->fontSize, kSmallestLabel) << button;
+    const float pixelsPerUnit = static_cast<float>(game.Engine().Setup().options.windowWidth) / 1080.0f;
+    EXPECT_GE(drawn->fontSize, std::lround(kSmallestLabel * pixelsPerUnit)) << button;
     EXPECT_LE(drawn->lineCount, 2) << button;
     EXPECT_FALSE(drawn->cutWord) << button;
   }
