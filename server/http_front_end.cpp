@@ -3,11 +3,13 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <nlohmann/json.hpp>
 
 #include "server/log_time.h"
+#include "server/web_files.h"
 
 namespace rankd {
 namespace {
@@ -41,6 +43,29 @@ std::string PrintablePath(const std::string& path) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   }
   return shown;
+}
+
+void Refuse(httplib::Response& response, int status, const std::string& reason) {
+  response.status = status;
+  response.set_content(nlohmann::json{{"error", reason}}.dump(), kJson);
+  inFlight.summary = reason;
+}
+
+void SendFile(httplib::Response& response, const WebFile& found) {
+  auto in = std::make_shared<std::ifstream>(found.file, std::ios::binary);
+  std::error_code error;
+  const auto size = std::filesystem::file_size(found.file, error);
+  if (!*in || error) return Refuse(response, 500, "cannot read the file");
+  response.set_header("Cache-Control", "no-cache");
+  response.set_header("Vary", "Accept-Encoding");
+  if (found.gzip) response.set_header("Content-Encoding", "gzip");
+  response.set_content_provider(size, found.contentType, [in](size_t offset, size_t length, httplib::DataSink& sink) {
+    char chunk[64 * 1024];
+    in->seekg(static_cast<std::streamoff>(offset));
+    in->read(chunk, static_cast<std::streamsize>(std::min(length, sizeof chunk)));
+    return in->gcount() > 0 && sink.write(chunk, static_cast<size_t>(in->gcount()));
+  });
+  inFlight.summary = found.file.filename().string();
 }
 
 void Answer(httplib::Response& response, const Reply& reply) {
@@ -137,6 +162,34 @@ std::optional<int> HttpFrontEnd::Bind(const std::string& host, int port) {
   }
   if (!server_->bind_to_port(host, port)) return std::nullopt;
   return port;
+}
+
+void HttpFrontEnd::ServeWebGame(const std::filesystem::path& root) {
+  // Registered after /rank and /health, which the library tries first.
+  server_->Get(R"(/.*)", [root](const httplib::Request& request, httplib::Response& response) {
+    const std::string encodings = request.get_header_value("Accept-Encoding");
+    std::optional<WebFile> found = FindWebFile(root, request.path, encodings.find("gzip") != std::string::npos);
+    if (!found) return Refuse(response, 404, "no such file");
+    SendFile(response, *found);
+  });
+}
+
+void HttpFrontEnd::AllowOrigin(const std::string& origin) {
+  // The browser asks first whether a JSON POST from that page may go out.
+  server_->Options("/rank", [origin](const httplib::Request& request, httplib::Response& response) {
+    response.set_header("Vary", "Origin");
+    if (request.get_header_value("Origin") != origin) return Refuse(response, 403, "origin not allowed");
+    response.status = 204;
+    response.set_header("Access-Control-Allow-Origin", origin);
+    response.set_header("Access-Control-Allow-Methods", "POST");
+    response.set_header("Access-Control-Allow-Headers", "Content-Type");
+    response.set_header("Access-Control-Max-Age", "600");
+  });
+  server_->set_post_routing_handler([origin](const httplib::Request& request, httplib::Response& response) {
+    if (request.method == "OPTIONS") return;
+    response.set_header("Vary", "Origin");
+    if (request.get_header_value("Origin") == origin) response.set_header("Access-Control-Allow-Origin", origin);
+  });
 }
 
 // The library's stop does nothing until its loop runs, so Run announces itself before it looks at

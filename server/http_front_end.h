@@ -2,8 +2,10 @@
 // Carries HTTP to the rank service: POST /rank with the JSON body, GET /health for load balancers,
 // GET /status for the verification counts,
 // every error as {"error": "..."}, one log line per request. Plain HTTP, or HTTPS with a
-// certificate and key in PEM.
+// certificate and key in PEM. It may also serve the built web game and let a page of another
+// origin call the service.
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -49,6 +51,13 @@ class HttpFrontEnd {
   void Stop();
 
   bool Secure() const { return secure_; }
+
+  // Before Run: answers GET and HEAD of any other path with the file of that name under `root`
+  // (a canonical folder, see OpenWebFolder).
+  void ServeWebGame(const std::filesystem::path& root);
+  // Before Run: a page from `origin` (scheme://host[:port]) may POST to /rank. No other origin
+  // is named in a reply, and no credentials are ever allowed: the service uses none.
+  void AllowOrigin(const std::string& origin);
 
  private:
   HttpFrontEnd(Routes routes, std::ostream& log, std::unique_ptr<httplib::Server> server, bool secure);

@@ -15,6 +15,7 @@
 #include "server/rank_service.h"
 #include "server/rank_store.h"
 #include "server/verifier_pool.h"
+#include "server/web_files.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  std::optional<std::filesystem::path> webRoot;
+  if (!options->webDir.empty() && !(webRoot = rankd::OpenWebFolder(options->webDir, error))) return Fail(error);
   std::optional<rankd::PrivateKey> key = rankd::PrivateKey::Load(options->privateKey, error);
   if (!key) return Fail(error);
   std::optional<std::string> sharedKey = ReadSharedKey(options->sharedKeyFile, error);
@@ -95,6 +98,8 @@ int main(int argc, char** argv) {
   if (!options->tlsCertificate.empty()) tls = rankd::TlsFiles{options->tlsCertificate, options->tlsKey};
   std::unique_ptr<rankd::HttpFrontEnd> http = rankd::HttpFrontEnd::Create(rankd::Routes::Of(service), std::cout, tls, error);
   if (!http) return Fail(error);
+  if (webRoot) http->ServeWebGame(*webRoot);
+  if (!options->allowOrigin.empty()) http->AllowOrigin(options->allowOrigin);
   std::optional<int> port = http->Bind(options->host, options->port);
   if (!port) return Fail("cannot listen on " + options->host + ":" + std::to_string(options->port));
 

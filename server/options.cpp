@@ -29,6 +29,8 @@ const Setting kSettings[] = {
     {"--tls-cert", "PLUMORA_RANKD_TLS_CERT", &Options::tlsCertificate},
     {"--tls-key", "PLUMORA_RANKD_TLS_KEY", &Options::tlsKey},
     {"--verifier", "PLUMORA_RANKD_VERIFIER", &Options::verifier},
+    {"--web", "PLUMORA_RANKD_WEB", &Options::webDir},
+    {"--allow-origin", "PLUMORA_RANKD_ALLOW_ORIGIN", &Options::allowOrigin},
 };
 
 const NumberSetting kNumberSettings[] = {
@@ -72,12 +74,23 @@ std::string NumberError(const std::string& what, const NumberSetting& setting) {
   return what + " must be a whole number from " + std::to_string(setting.least) + " to 1000000";
 }
 
+// What a browser sends in its Origin header: scheme://host[:port], nothing after. A wildcard would
+// let any page spend a player's requests.
+bool IsOrigin(std::string_view text) {
+  size_t scheme = text.find("://");
+  if (scheme == std::string_view::npos) return false;
+  std::string_view name = text.substr(0, scheme), host = text.substr(scheme + 3);
+  return (name == "http" || name == "https") && !host.empty() &&
+         host.find_first_of("/?#*@ ") == std::string_view::npos;
+}
+
 }  // namespace
 
 const char* const kUsage =
     "usage: plumora-rankd [--listen HOST:PORT] [--store sqlite:FILE | redis://HOST:PORT]\n"
     "                     --private-key PEM --shared-key-file FILE [--tls-cert PEM --tls-key PEM]\n"
-    "                     [--address-limit N] [--verifier GAME [--verify-top N] [--verifiers N]\n"
+    "                     [--address-limit N] [--web DIR] [--allow-origin ORIGIN]\n"
+    "                     [--verifier GAME [--verify-top N] [--verifiers N]\n"
     "                     [--recording-wait SECONDS] [--verify-seconds N] [--verify-memory-mb N]]\n"
     "       plumora-rankd keygen DIR\n"
     "Serves the leaderboards on http(s)://HOST:PORT/rank (default 127.0.0.1:8470, port 0 picks a free\n"
@@ -89,10 +102,14 @@ const char* const kUsage =
     "--recording-wait seconds (default 600), has been replayed by one of --verifiers (default 2)\n"
     "child processes, each under --verify-seconds of CPU (default 60, twice that on the clock) and\n"
     "--verify-memory-mb of address space (default 4096, 0: no limit). GET /status counts them.\n"
+    "--web DIR also serves the built web game (scripts/web's build-web/) on every other path, so\n"
+    "the page and its leaderboards come from one address. --allow-origin ORIGIN (as\n"
+    "http://host:port) lets a page served from elsewhere call /rank.\n"
     "Each option may be given as PLUMORA_RANKD_LISTEN, _STORE, _PRIVATE_KEY, _SHARED_KEY_FILE,\n"
     "_TLS_CERT, _TLS_KEY, _ADDRESS_LIMIT, _VERIFIER, _VERIFY_TOP, _VERIFIERS, _RECORDING_WAIT,\n"
-    "_VERIFY_SECONDS, _VERIFY_MEMORY_MB instead. keygen writes DIR/private_key.pem (mode 0600) and\n"
-    "DIR/public_key.xml, the file the game ships as RSAKey/public_key.xml.\n";
+    "_VERIFY_SECONDS, _VERIFY_MEMORY_MB, _WEB, _ALLOW_ORIGIN instead. keygen writes\n"
+    "DIR/private_key.pem (mode 0600) and DIR/public_key.xml, the file the game ships as\n"
+    "RSAKey/public_key.xml.\n";
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args,
                                     const std::function<const char*(const char*)>& environment, std::string& error) {
@@ -156,6 +173,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
   }
   if (options.privateKey.empty() || options.sharedKeyFile.empty()) {
     error = "--private-key and --shared-key-file are needed";
+    return std::nullopt;
+  }
+  if (!options.allowOrigin.empty() && !IsOrigin(options.allowOrigin)) {
+    error = "--allow-origin must be one origin such as https://play.example.com, not " + options.allowOrigin;
     return std::nullopt;
   }
   if (options.tlsCertificate.empty() != options.tlsKey.empty()) {

@@ -26,6 +26,10 @@ struct Options {
   std::int64_t recordingWait = 600;    // seconds a held score waits for its recording
   std::int64_t verifySeconds = 60;     // CPU seconds for one replay; twice that on the wall clock
   std::int64_t verifyMemoryMb = 4096;  // address space of one replay; 0: none
+  // The built web game's folder, served beside /rank; empty: the service alone.
+  std::string webDir;
+  // The one page origin besides the service's own that may call it from a browser; empty: none.
+  std::string allowOrigin;
   // `keygen DIR`: make a key pair instead of serving.
   std::optional<std::string> keygenDir;
   bool help = false;

@@ -144,6 +144,11 @@ TEST(OptionsTest, CommandLineOverEnvironmentOverDefaults) {
       {{"--recording-wait", "10m", "--private-key", "k", "--shared-key-file", "s"}, "whole number"},
       {{"--verify-memory-mb", "99999999", "--private-key", "k", "--shared-key-file", "s"}, "to 1000000"},
       {{"keygen"}, "one folder"},
+      // A browser names one origin; a wildcard or a page's address would let other pages in.
+      {{"--allow-origin", "*", "--private-key", "k", "--shared-key-file", "s"}, "one origin"},
+      {{"--allow-origin", "https://play.plumora.test/index.html", "--private-key", "k", "--shared-key-file", "s"},
+       "one origin"},
+      {{"--allow-origin", "play.plumora.test", "--private-key", "k", "--shared-key-file", "s"}, "one origin"},
   };
   for (const Case& c : refused) {
     error.clear();
