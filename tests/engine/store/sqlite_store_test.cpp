@@ -1,13 +1,9 @@
-// The SQLite store on real files: what survives a restart or a killed process, and what happens
-// to a file that cannot be used.
+// The SQLite store on real files: what survives a restart, what a second program holding the file
+// costs, and what happens to a file that cannot be used.
 #include "engine/store/sqlite_store.h"
 
 #include <gtest/gtest.h>
 #include <fmt/format.h>
-#include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,15 +12,10 @@
 
 #include "engine/app/log.h"
 #include "engine/store/player_prefs.h"
-#include "support/harness.h"
-#include "support/temp_dir.h"
+#include "sqlite_store_fixture.h"
 
 namespace engine {
 namespace {
-
-namespace fs = std::filesystem;
-
-using plumora::testing::TempDir;
 
 std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -46,19 +37,6 @@ std::vector<fs::path> FilesStartingWith(const fs::path& dir, const std::string& 
   return found;
 }
 
-class SqliteStoreTest : public testing::Test {
- protected:
-  std::unique_ptr<SqliteStore> Open() {
-    std::string error;
-    std::unique_ptr<SqliteStore> store = SqliteStore::Open(file_, error);
-    EXPECT_TRUE(store) << error;
-    return store;
-  }
-  void TearDown() override { PlayerPrefs::Install(nullptr); }
-
-  TempDir dir_;
-  fs::path file_ = dir_.path / "prefs.db";
-};
 
 TEST_F(SqliteStoreTest, ValuesAndDeletionsSurviveReopening) {
   {
@@ -78,27 +56,6 @@ TEST_F(SqliteStoreTest, ValuesAndDeletionsSurviveReopening) {
   store->DeleteAll();
   store.reset();
   EXPECT_FALSE(Open()->Has("int"));
-}
-
-TEST_F(SqliteStoreTest, CommittedWriteSurvivesAProcessThatNeverCloses) {
-  std::string board(300 * 1024, 'b');
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::string error;
-    std::unique_ptr<SqliteStore> store = SqliteStore::Open(file_, error);
-    if (!store) _exit(2);
-    for (int i = 0; i < 50; ++i) store->Set("score", i);
-    store->Set("board", board);
-    _exit(store->Get("score") == PrefValue(49) ? 0 : 3);  // no destructor, no close, no checkpoint
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-
-  auto store = Open();
-  EXPECT_EQ(store->Get("score"), PrefValue(49));
-  EXPECT_EQ(store->Get("board"), PrefValue(board));
 }
 
 TEST_F(SqliteStoreTest, UnopenablePathFallsBackToMemoryWithOneError) {
@@ -130,32 +87,6 @@ TEST_F(SqliteStoreTest, FileThatIsNoDatabaseIsKeptAsideAndAFreshStoreStarts) {
   EXPECT_EQ(ReadAll(aside[0]), "these are not the bytes of a database, but they are the player's");
   EXPECT_EQ(aside[1], aside[0].string() + "-wal");
   EXPECT_EQ(ReadAll(aside[1]), "stale journal");
-}
-
-// A row as a raw SQL connection sees it: type column, value, and the value's storage class.
-struct Row {
-  sqlite3_int64 type;
-  std::string value;
-  int kind;
-};
-
-std::optional<Row> RawRow(const fs::path& file, const std::string& key) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* select = nullptr;
-  sqlite3_prepare_v2(db, "SELECT type, CAST(value AS TEXT), typeof(value) FROM prefs WHERE key = ?1", -1, &select,
-                     nullptr);
-  sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-  std::optional<Row> row;
-  if (sqlite3_step(select) == SQLITE_ROW) {
-    const char* value = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-    const std::string kind = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
-    row = Row{sqlite3_column_int64(select, 0), value ? value : "",
-              kind == "integer" ? SQLITE_INTEGER : kind == "real" ? SQLITE_FLOAT : kind == "text" ? SQLITE_TEXT : 0};
-  }
-  sqlite3_finalize(select);
-  sqlite3_close_v2(db);
-  return row;
 }
 
 void RawExec(const fs::path& file, const std::string& sql) {
@@ -217,23 +148,6 @@ TEST_F(SqliteStoreTest, RowsThatCannotBeReadAreNeitherTruncatedNorOverwritten) {
   EXPECT_TRUE(store->Has("HighestScore.corrupt"));
 }
 
-// A second program holding the file's write lock, as a backup tool or a second copy of the game does.
-class WriteLock {
- public:
-  explicit WriteLock(const fs::path& file) {
-    sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  }
-  void Exec(const char* sql) { EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
-  ~WriteLock() {
-    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(db_);
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
-
 TEST_F(SqliteStoreTest, ALockedFileHoldsNoWriteUpAndLosesNone) {
   auto store = Open();
   ASSERT_TRUE(store->Set("gone", 1));
@@ -259,39 +173,6 @@ TEST_F(SqliteStoreTest, ALockedFileHoldsNoWriteUpAndLosesNone) {
   EXPECT_EQ(RawRow(file_, "score")->value, "2");
   EXPECT_EQ(RawRow(file_, "name")->value, "Ann");
   EXPECT_FALSE(RawRow(file_, "gone"));
-}
-
-TEST_F(SqliteStoreTest, TheFrameLoopWritesWhatWaitedOnceTheLockGoes) {
-  plumora::testing::GameHarness harness({.bootGame = false, .dataDir = dir_.path.string()});
-  {
-    WriteLock lock(file_);
-    EXPECT_FALSE(PlayerPrefs::SetInt("HighestScore", 5));
-    harness.RunFrames(3);
-    EXPECT_FALSE(RawRow(file_, "HighestScore"));
-  }
-  harness.RunFrames(1);
-  ASSERT_TRUE(RawRow(file_, "HighestScore"));
-  EXPECT_EQ(RawRow(file_, "HighestScore")->value, "5");
-}
-
-TEST_F(SqliteStoreTest, AFileSizeLimitFailsTheWriteInsteadOfKillingTheGame) {
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    plumora::testing::GameHarness harness({.bootGame = false, .dataDir = dir_.path.string()});
-    PlayerPrefs::SetInt("small", 1);
-    rlimit limit{64 * 1024, 64 * 1024};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
-    LogCapture log;
-    bool saved = PlayerPrefs::SetString("board", std::string(1 << 20, 'b'));
-    harness.RunFrames(2);  // the retries meet the limit too
-    _exit(!saved && PlayerPrefs::GetString("board").size() == 1 << 20 && log.Count(LogLevel::Error) == 1 ? 0 : 3);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(Open()->Get("small"), PrefValue(1));
 }
 
 TEST_F(SqliteStoreTest, DamagedDatabaseIsLeftUntouched) {
