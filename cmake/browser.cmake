@@ -53,6 +53,9 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 # browser-compat/, which forwards to the real headers and adds what is missing.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/browser-compat)
 # Coroutines need tail calls; the game catches exceptions (only JavaScript-based handling exists in
-# this emscripten); SSE2 intrinsics map onto WebAssembly SIMD.
-add_compile_options(-fexceptions -mtail-call -msimd128 -msse2 -Wno-deprecated-experimental-coroutine)
+# this emscripten); SSE2 intrinsics map onto WebAssembly SIMD. Only the tail calls coroutines
+# demand are made: this compiler's optimised ones hand a by-value argument's copy to the callee
+# from a stack frame already given back, so a std::function<void(Vector3)> (every position and
+# scale tween, a growing piece among them) got garbage after its first value.
+add_compile_options(-fexceptions -mtail-call -fno-optimize-sibling-calls -msimd128 -msse2 -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -mtail-call)

@@ -7,8 +7,10 @@
 namespace engine {
 namespace {
 
-// The page packages its fonts under /fonts: the Latin and Thai faces whole, and each CJK face cut
-// down to the characters our own texts use, one file per face (so every index is 0).
+// The page packages its fonts in fonts/: the Latin and Thai faces whole, and each CJK face cut
+// down to the characters our own texts use, one file per face (so every index is 0). The paths
+// are relative to the working folder: the page's is its root, and the engine's tests under node
+// run in the staged folder scripts/web packages from.
 struct PackagedFace {
   std::string_view family;
   std::string_view regular;
@@ -16,12 +18,12 @@ struct PackagedFace {
 };
 
 constexpr std::array<PackagedFace, 6> kFaces{{
-    {"Noto Sans", "/fonts/NotoSans-Regular.ttf", "/fonts/NotoSans-Bold.ttf"},
-    {"Noto Sans Thai", "/fonts/NotoSansThai-Regular.ttf", "/fonts/NotoSansThai-Bold.ttf"},
-    {"Noto Sans CJK SC", "/fonts/NotoSansCJK-SC-Regular.ttf", "/fonts/NotoSansCJK-SC-Bold.ttf"},
-    {"Noto Sans CJK TC", "/fonts/NotoSansCJK-TC-Regular.ttf", "/fonts/NotoSansCJK-TC-Bold.ttf"},
-    {"Noto Sans CJK JP", "/fonts/NotoSansCJK-JP-Regular.ttf", "/fonts/NotoSansCJK-JP-Bold.ttf"},
-    {"Noto Sans CJK KR", "/fonts/NotoSansCJK-KR-Regular.ttf", "/fonts/NotoSansCJK-KR-Bold.ttf"},
+    {"Noto Sans", "fonts/NotoSans-Regular.ttf", "fonts/NotoSans-Bold.ttf"},
+    {"Noto Sans Thai", "fonts/NotoSansThai-Regular.ttf", "fonts/NotoSansThai-Bold.ttf"},
+    {"Noto Sans CJK SC", "fonts/NotoSansCJK-SC-Regular.ttf", "fonts/NotoSansCJK-SC-Bold.ttf"},
+    {"Noto Sans CJK TC", "fonts/NotoSansCJK-TC-Regular.ttf", "fonts/NotoSansCJK-TC-Bold.ttf"},
+    {"Noto Sans CJK JP", "fonts/NotoSansCJK-JP-Regular.ttf", "fonts/NotoSansCJK-JP-Bold.ttf"},
+    {"Noto Sans CJK KR", "fonts/NotoSansCJK-KR-Regular.ttf", "fonts/NotoSansCJK-KR-Bold.ttf"},
 }};
 
 }  // namespace

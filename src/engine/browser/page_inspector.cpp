@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/app/engine.h"
 #include "engine/gui/camera.h"
@@ -37,26 +38,53 @@ engine::SceneNode* Lookup(engine::Scene& scene, std::string_view pathOrName) {
   return scene.Find(pathOrName);
 }
 
-// A JSON object: found, active, the centre in canvas pixels from the top-left corner, and the text
-// of a Text or InputField on the node. The string lives until the next call.
+void EveryActiveNamed(const engine::SceneNode& node, std::string_view name, std::vector<engine::SceneNode*>& found) {
+  for (const auto& child : node.Children()) {
+    if (!child->ActiveInHierarchy()) continue;
+    if (child->Name() == name) found.push_back(child.get());
+    EveryActiveNamed(*child, name, found);
+  }
+}
+
+// Found, active, the centre in canvas pixels from the top-left corner, the node's own scale, and
+// the text of a Text or InputField on the node.
+nlohmann::json Facts(engine::SceneNode& node) {
+  engine::Vector2 corners[4];
+  node.WorldCorners(corners);
+  engine::Vector2 world = (corners[0] + corners[2]) * 0.5f;
+  engine::Camera* camera = engine::Camera::Main();
+  engine::Vector2 screen = camera ? camera->WorldToScreenPoint(world) : world;
+  nlohmann::json out = {{"found", true},
+                        {"active", node.ActiveInHierarchy()},
+                        {"x", screen.x},
+                        {"y", static_cast<float>(engine::Screen::height()) - screen.y},
+                        {"scale", node.LocalScale().x}};
+  if (auto* text = node.GetComponent<engine::Text>()) out["text"] = text->text();
+  if (auto* field = node.GetComponent<engine::InputField>()) out["text"] = field->text();
+  return out;
+}
+
+// The strings live until the next call.
 const char* Describe(const char* pathOrName) {
   static std::string reply;
-  nlohmann::json out{{"found", false}};
   engine::Engine* game = engine::Engine::Current();
   engine::SceneNode* node = game ? Lookup(game->GetScene(), pathOrName) : nullptr;
-  if (node) {
-    engine::Vector2 corners[4];
-    node->WorldCorners(corners);
-    engine::Vector2 world = (corners[0] + corners[2]) * 0.5f;
-    engine::Camera* camera = engine::Camera::Main();
-    engine::Vector2 screen = camera ? camera->WorldToScreenPoint(world) : world;
-    out = {{"found", true},
-           {"active", node->ActiveInHierarchy()},
-           {"x", screen.x},
-           {"y", static_cast<float>(engine::Screen::height()) - screen.y}};
-    if (auto* text = node->GetComponent<engine::Text>()) out["text"] = text->text();
-    if (auto* field = node->GetComponent<engine::InputField>()) out["text"] = field->text();
+  reply = (node ? Facts(*node) : nlohmann::json{{"found", false}}).dump();
+  return reply.c_str();
+}
+
+const char* DescribeEvery(const char* name) {
+  static std::string reply;
+  std::vector<engine::SceneNode*> found;
+  if (engine::Engine* game = engine::Engine::Current()) {
+    for (const auto& root : game->GetScene().Roots()) {
+      if (!root->ActiveInHierarchy()) continue;
+      if (root->Name() == name) found.push_back(root.get());
+      EveryActiveNamed(*root, name, found);
+    }
   }
+  nlohmann::json out = nlohmann::json::array();
+  for (engine::SceneNode* node : found) out.push_back(Facts(*node));
   reply = out.dump();
   return reply.c_str();
 }
@@ -64,3 +92,5 @@ const char* Describe(const char* pathOrName) {
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* plumora_inspect(const char* pathOrName) { return Describe(pathOrName); }
+// Every node of that name on screen, as plumora_inspect describes one (the pieces on a board).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plumora_inspect_all(const char* name) { return DescribeEvery(name); }
