@@ -1,9 +1,9 @@
 // Plays the browser build in Debian's Chromium, headless, as a first-time player on a phone-sized
 // window would: the page boots to the menu with the name entry, the name is typed, Play is tapped,
 // fingers drag fruits into the box until two merge and the score moves, the page goes to the
-// background and is reloaded, and the menu offers Continue with the same board. The daily check-in
-// that a first run opens over the menu is left for later. No console error
-// may appear on the way. Screenshots of each step land in the output folder.
+// background and is reloaded, and the menu offers Continue with the same board, its pieces grown to
+// their size. The daily check-in that a first run opens over the menu is left for later. No
+// console error may appear on the way. Screenshots of each step land in the output folder.
 //
 //   node tests/web/play.mjs BUILD_DIR [--out DIR] [--timing FILE]
 import { spawn, execFileSync } from 'node:child_process';
@@ -84,6 +84,11 @@ try {
 
   const inspect = (name) =>
     page.evaluate((n) => (window.Module?.calledRun ? JSON.parse(Module.ccall('plumora_inspect', 'string', ['string'], [n])) : { found: false }), name);
+  const inspectAll = (name) =>
+    page.evaluate((n) => JSON.parse(Module.ccall('plumora_inspect_all', 'string', ['string'], [n])), name);
+  // The pieces in play grow from nothing to their full size as they appear; a board brought back
+  // by Continue is rebuilt the same way and must end at full size too.
+  const grownPieces = async () => (await inspectAll('Watermelon')).filter((p) => Math.abs(p.scale - 1) < 0.01).length;
   // Canvas pixels (from the top-left corner) to page coordinates.
   const toPage = async ({ x, y }) => {
     const box = await page.evaluate(() => {
@@ -110,6 +115,11 @@ try {
   };
   const finger = async (type, at) =>
     touch.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x: at.x, y: at.y, id: 1 }] });
+  const tap = async (name) => {
+    const at = await toPage(await waitActive(name));
+    await finger('touchStart', at);
+    await finger('touchEnd', at);
+  };
   const shot = (name) => page.screenshot({ path: join(outDir, `${name}.png`) });
 
   const opened = Date.now();
@@ -121,13 +131,27 @@ try {
   await shot('1-name-entry');
 
   await page.waitForTimeout(1000);
-  await click('input_Name');
+  // As on a phone: the finger taps the field and the page's hidden input takes the focus, which is
+  // what brings up the on-screen keyboard; the keyboard's words, an input method's composition and
+  // the keys all end up in the game's field.
+  const entryFocused = () => page.evaluate(() => document.activeElement?.id === 'text-entry');
+  await tap('input_Name');
+  await waitFor('the page input to take the focus', entryFocused, 10);
+  check(true, 'a tap on the name field focuses the input the phone keyboard types into');
+  await touch.send('Input.insertText', { text: 'WebPl' });
+  await page.keyboard.type('um', { delay: 30 });
+  await touch.send('Input.imeSetComposition', { text: 'ぷ', selectionStart: 1, selectionEnd: 1 });
+  await touch.send('Input.insertText', { text: 'ぷ' });
   await page.waitForTimeout(300);
-  await page.keyboard.type('WebPlum', { delay: 30 });
+  const typed = (await inspect('input_Name')).text;
+  await page.keyboard.press('Backspace');
   await page.waitForTimeout(300);
-  check((await inspect('input_Name')).text === 'WebPlum', 'the typed name is in the name field');
-  await click('btn_Ensure');
+  const name = (await inspect('input_Name')).text;
+  check(typed === 'WebPlumぷ' && name === 'WebPlum',
+    `keyboard words, keys and a composition go into the name field once each (${typed}, then ${name})`);
+  await tap('btn_Ensure');
   await waitFor('the name entry to close', async () => !(await inspect('input_Name')).active);
+  check(!(await entryFocused()), 'the keyboard goes away with the name entry');
   // A first run also opens the daily check-in over the menu; the player leaves it for later.
   await page.waitForTimeout(1500);
   await shot('2-check-in');
@@ -159,6 +183,9 @@ try {
   }
   const boardScore = (await inspect('txt_score')).text;
   check(merged, `two fruits merged and the score changed (${startScore} → ${boardScore})`);
+  await page.waitForTimeout(1000);
+  const pieces = (await inspectAll('Watermelon')).length;
+  check(pieces > 1 && (await grownPieces()) === pieces, `the ${pieces} pieces in play are at full size`);
   await shot('4-board');
 
   // The phone sends the page to the background: the game saves the board and the page keeps it.
@@ -183,6 +210,9 @@ try {
   await page.waitForTimeout(1500);  // the board is rebuilt and its score set after the window opens
   const again = await inspect('txt_score');
   check(again.text === boardScore, `Continue brings back the board with its score (${again.text})`);
+  const sizes = (await inspectAll('Watermelon')).map((p) => p.scale.toFixed(2));
+  check(sizes.length === pieces && (await grownPieces()) === pieces,
+    `the ${pieces} pieces brought back grow to full size (${sizes.join(' ')})`);
   await shot('6-continued-board');
 } catch (e) {
   check(false, e.message);

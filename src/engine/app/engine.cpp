@@ -22,6 +22,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/physics_components.h"
 #include "engine/platform/data_directory.h"
+#include "engine/platform/text_entry.h"
 #include "engine/render/renderer_factory.h"
 #include "engine/render/window_renderer.h"
 #include "engine/store/player_prefs.h"
@@ -306,17 +307,16 @@ void Engine::PollEvents() {
 
 void Engine::ConnectTextInput() {
   // Desktop SDL starts text input on its own; the game asks for it when a text field has focus,
-  // so an input method window only appears then.
-  SDL_StopTextInput();
+  // so an input method window (or a phone's keyboard) only appears then.
+  StopTextEntry();
   TextInputHooks hooks;
-  hooks.start = [] { SDL_StartTextInput(); };
-  hooks.stop = [] { SDL_StopTextInput(); };
+  hooks.start = [] { StartTextEntry(); };
+  hooks.stop = [] { StopTextEntry(); };
   hooks.setRect = [this](Rect r) {
     auto* window = dynamic_cast<WindowRenderer*>(renderer_.get());
     Vector2 scale = window ? window->PixelsPerPoint() : Vector2{1, 1};
-    SDL_Rect rect{static_cast<int>(r.x / scale.x), static_cast<int>((renderer_->Height() - r.yMax()) / scale.y),
-                  static_cast<int>(r.width / scale.x), static_cast<int>(r.height / scale.y)};
-    SDL_SetTextInputRect(&rect);
+    PlaceTextEntry(static_cast<int>(r.x / scale.x), static_cast<int>((renderer_->Height() - r.yMax()) / scale.y),
+                   static_cast<int>(r.width / scale.x), static_cast<int>(r.height / scale.y));
   };
   TextInput::SetHooks(std::move(hooks));
 }
