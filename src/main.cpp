@@ -13,6 +13,7 @@
 #include "core/utils.h"
 #include "rank/corvel_rank_helper.h"
 #include "app/replay_check.h"
+#include "app/replay_viewer.h"
 #include "engine/app/command_line.h"
 #include "engine/app/engine.h"
 #include "engine/platform/error_dialog.h"
@@ -64,6 +65,15 @@ int main(int argc, char** argv) {
       case plumora::ReplayVerdict::Kind::Mismatch: return 1;
       case plumora::ReplayVerdict::Kind::Unusable: return 2;
     }
+  }
+
+  if (const std::optional<std::string>& file = parsed.options->replay) {
+    if (parsed.options->autoplay || parsed.options->autoplayLevels || parsed.options->openWindow) {
+      std::fprintf(stderr, "plumora: --replay goes with no built-in player and no --open\n\n%s",
+                   engine::UsageText().c_str());
+      return 2;
+    }
+    return plumora::WatchRecordingFile(*parsed.options, *file);
   }
 
   const bool autoplayLevels = parsed.options->autoplayLevels.has_value();

@@ -80,6 +80,7 @@ class Parser {
     if (flag == "--language") return LanguageFlag(flag, options.language);
     if (flag == "--rank-url") return Text(flag, "a URL", options.rankUrl);
     if (flag == "--verify-replay") return Text(flag, "a recording", options.verifyReplay);
+    if (flag == "--replay") return Text(flag, "a recording", options.replay);
     if (flag.starts_with("-")) return Fail(fmt::format("unknown option '{}'", flag));
     return Fail(fmt::format("unexpected argument '{}'", flag));
   }
@@ -204,6 +205,10 @@ std::string UsageText() {
       "  --verify-replay FILE  with --headless: replay a recorded game and compare its end with\n"
       "                      the recording's claim (exit 0 match, 1 mismatch, 2 unreadable or\n"
       "                      of another build)\n"
+      "  --replay FILE       watch a recorded game at real speed: space pauses, the right arrow\n"
+      "                      doubles the speed, the left arrow halves it; Escape or closing the\n"
+      "                      window ends it. Headless it plays to its end, or for --frames N\n"
+      "                      frames, for --screenshot (exit 2 when unreadable or of another build)\n"
       "  --language NAME     {}"
       "  --rank-url URL      talk to the rank service at URL instead of the configured one; the\n"
       "                      built-in player submits its games only when given one\n"

@@ -24,6 +24,7 @@ struct LaunchOptions {
   std::optional<Language> language;       // instead of the desktop's language
   std::optional<std::string> rankUrl;     // the rank service of this run, instead of the settings'
   std::optional<std::string> verifyReplay;  // a recording to replay and check
+  std::optional<std::string> replay;        // a recording to watch
   bool help = false;
 };
 

@@ -238,15 +238,8 @@ void Engine::PollEvents() {
           case SDL_WINDOWEVENT_RESTORED:
             SendApplicationPause(false);
             break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            Screen::SetSize(renderer_->Width(), renderer_->Height());
-            lastShown_.reset();
-            break;
-          case SDL_WINDOWEVENT_EXPOSED:
-            // The window system may have lost what was shown.
-            lastShown_.reset();
-            break;
           default:
+            WindowChanged(e.window);
             break;
         }
         break;
@@ -303,6 +296,36 @@ void Engine::PollEvents() {
         break;
     }
   }
+}
+
+void Engine::WindowChanged(const SDL_WindowEvent& event) {
+  if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    Screen::SetSize(renderer_->Width(), renderer_->Height());
+    lastShown_.reset();
+  }
+  // The window system may have lost what was shown.
+  if (event.event == SDL_WINDOWEVENT_EXPOSED) lastShown_.reset();
+}
+
+void Engine::PollEventsWhileWatching(const std::function<void(WatchKey)>& onKey) {
+  if (setup_.options.headless) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) BroadcastQuit();
+    if (e.type == SDL_WINDOWEVENT) WindowChanged(e.window);
+    if (e.type != SDL_KEYDOWN || e.key.repeat) continue;
+    switch (e.key.keysym.sym) {
+      case SDLK_SPACE: onKey(WatchKey::PauseResume); break;
+      case SDLK_RIGHT: onKey(WatchKey::Faster); break;
+      case SDLK_LEFT: onKey(WatchKey::Slower); break;
+      case SDLK_ESCAPE: onKey(WatchKey::Leave); break;
+      default: break;
+    }
+  }
+}
+
+void Engine::ShowScene() {
+  if (!setup_.options.headless) frameShown_ = DrawScene(scene_, *renderer_, &lastShown_);
 }
 
 void Engine::ConnectTextInput() {

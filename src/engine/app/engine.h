@@ -20,7 +20,12 @@
 #include "engine/task/scheduler.h"
 #include "engine/tween/tween_manager.h"
 
+struct SDL_WindowEvent;
+
 namespace engine {
+
+// Keys of a player watching a recording: they steer the viewer and never reach the game.
+enum class WatchKey { PauseResume, Faster, Slower, Leave };
 
 struct EngineSetup {
   LaunchOptions options;
@@ -51,6 +56,13 @@ class Engine {
   void RunFrameOf(float seconds);
   // A recorded frame again: its length and its input instead of the clock's and the OS's.
   void RunRecordedFrame(const RecordedFrame& frame);
+  // While a recording plays in the window: reads the OS's events for the window alone (closing it
+  // ends the run) and hands the watching keys to `onKey`; no pointer, key or focus change reaches
+  // the game, which hears only the recording.
+  void PollEventsWhileWatching(const std::function<void(WatchKey)>& onKey);
+  // Draws the scene as it stands, without a frame: what a paused viewer shows over it changed.
+  void ShowScene();
+  bool Running() const { return running_; }
   // Runs `action` once, in the next frame, right after the given part of the frame.
   void AfterPhaseOfNextFrame(FramePhase phase, std::function<void()> action);
   FrameRecorder& Recorder() { return recorder_; }
@@ -71,6 +83,8 @@ class Engine {
   void Step(uint32_t ticks, const RecordedFrame* replayed);
   void EndPhase(FramePhase phase);
   void PollEvents();
+  // Keeps the window's picture right after it was resized or uncovered.
+  void WindowChanged(const SDL_WindowEvent& event);
   void BroadcastQuit();
   void ConnectTextInput();
   Vector2 ScreenPoint(float x, float yFromTop) const;
