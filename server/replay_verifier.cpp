@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -70,24 +69,25 @@ void Limit(int resource, rlim_t soft, rlim_t hard) {
   _exit(127);
 }
 
-// Waits for the child up to the wall-clock limit; the wait status, or nothing when it was killed
-// for running too long.
-std::optional<int> WaitOrKill(pid_t pid, int wallSeconds) {
+enum class Ending { Ended, Late, Stopped };
+
+// Waits for the child up to the wall-clock limit or until `stop` is readable, and kills it then.
+Ending WaitOrKill(pid_t pid, int wallSeconds, int stop, int& status) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wallSeconds);
   int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  bool late = false;
+  bool late = false, stopped = false;
   if (pidfd >= 0) {
-    pollfd ready{pidfd, POLLIN, 0};
+    pollfd ready[2] = {{pidfd, POLLIN, 0}, {stop, POLLIN, 0}};
     int result;
     do {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      result = poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(0, left.count())));
+      result = poll(ready, stop >= 0 ? 2 : 1, static_cast<int>(std::max<std::int64_t>(0, left.count())));
     } while (result < 0 && errno == EINTR);
     late = result == 0;
+    stopped = result > 0 && !(ready[0].revents & POLLIN) && (ready[1].revents & POLLIN);
     close(pidfd);
   } else {
     // Kernels before pidfds: look every few milliseconds.
-    int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
       if (std::chrono::steady_clock::now() >= deadline) {
         late = true;
@@ -97,16 +97,14 @@ std::optional<int> WaitOrKill(pid_t pid, int wallSeconds) {
     }
     if (!late) {
       kill(-pid, SIGKILL);
-      return status;
+      return Ending::Ended;
     }
   }
   // Whatever the game left running in its group goes with it.
   kill(-pid, SIGKILL);
-  int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (late) return std::nullopt;
-  return status;
+  return late ? Ending::Late : stopped ? Ending::Stopped : Ending::Ended;
 }
 
 std::string FirstLine(const fs::path& file) {
@@ -123,7 +121,8 @@ std::string FirstLine(const fs::path& file) {
 
 }  // namespace
 
-VerifierVerdict VerifyInChild(const std::string& game, const std::string& recording, const VerifierLimits& limits) {
+VerifierVerdict VerifyInChild(const std::string& game, const std::string& recording, const VerifierLimits& limits,
+                              int stop) {
   using Kind = VerifierVerdict::Kind;
   WorkFolder folder;
   if (folder.path.empty()) return {Kind::NotRun, "no temp folder for the verifier"};
@@ -155,20 +154,22 @@ VerifierVerdict VerifyInChild(const std::string& game, const std::string& record
   if (pid < 0) return {Kind::NotRun, "cannot start the verifier"};
   if (pid == 0) BecomeVerifier(folderText.c_str(), outputText.c_str(), argv.data(), envp.data(), limits);
 
-  std::optional<int> status = WaitOrKill(pid, limits.wallSeconds);
+  int status = 0;
+  Ending ending = WaitOrKill(pid, limits.wallSeconds, stop, status);
+  if (ending == Ending::Stopped) return {Kind::NotRun, "stopped with the service"};
+  if (ending == Ending::Late) return {Kind::Killed, "past its " + std::to_string(limits.wallSeconds) + " s wall-clock limit"};
   std::string line = FirstLine(output);
-  if (!status) return {Kind::Killed, "past its " + std::to_string(limits.wallSeconds) + " s wall-clock limit"};
-  if (WIFSIGNALED(*status)) {
-    int signal = WTERMSIG(*status);
+  if (WIFSIGNALED(status)) {
+    int signal = WTERMSIG(status);
     return {Kind::Killed, signal == SIGXCPU || signal == SIGKILL
                               ? "past its " + std::to_string(limits.cpuSeconds) + " s CPU limit"
                               : "ended by signal " + std::to_string(signal)};
   }
-  switch (WEXITSTATUS(*status)) {
+  switch (WEXITSTATUS(status)) {
     case 0: return {Kind::Match, line};
     case 1: return {Kind::Mismatch, line};
     case 127: return {Kind::NotRun, "cannot run " + game};
-    default: return {Kind::Unusable, line.empty() ? "exit status " + std::to_string(WEXITSTATUS(*status)) : line};
+    default: return {Kind::Unusable, line.empty() ? "exit status " + std::to_string(WEXITSTATUS(status)) : line};
   }
 }
 

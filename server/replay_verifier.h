@@ -30,6 +30,9 @@ struct VerifierVerdict {
   std::string detail;  // the game's verdict line, or what went wrong
 };
 
-VerifierVerdict VerifyInChild(const std::string& game, const std::string& recording, const VerifierLimits& limits);
+// `stop`, when not -1, is a descriptor that becomes readable when the service stops: the child is
+// killed then, and the verdict is NotRun.
+VerifierVerdict VerifyInChild(const std::string& game, const std::string& recording, const VerifierLimits& limits,
+                              int stop = -1);
 
 }  // namespace rankd

@@ -1,5 +1,8 @@
 #include "server/verifier_pool.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <span>
 
@@ -37,7 +40,8 @@ std::optional<std::string> ClaimProblem(const HeldScore& held) {
 
 VerifierPool::VerifierPool(RankStore& store, VerificationSettings settings, UnixClock clock, std::ostream& log)
     : store_(store), settings_(std::move(settings)), clock_(std::move(clock)), log_(log),
-      name_(engine::NewGuid().value_or(std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {
+      name_(engine::NewGuid().value_or(std::to_string(reinterpret_cast<std::uintptr_t>(this)))),
+      stop_(eventfd(0, EFD_CLOEXEC)) {
   for (size_t i = 0; i < settings_.verifiers; ++i) threads_.emplace_back([this, i] { Serve(i); });
 }
 
@@ -47,7 +51,12 @@ VerifierPool::~VerifierPool() {
     stopping_ = true;
   }
   wake_.notify_all();
+  // The event stays readable, so it wakes every child's wait at once; should it fail, the children
+  // run to their limits and the threads wait for them.
+  std::uint64_t one = 1;
+  if (stop_ >= 0) [[maybe_unused]] ssize_t written = write(stop_, &one, sizeof one);
   for (std::thread& thread : threads_) thread.join();
+  if (stop_ >= 0) close(stop_);
 }
 
 void VerifierPool::Wake() {
@@ -93,7 +102,7 @@ bool VerifierPool::SettleOne(const std::string& holder) {
   if (std::optional<std::string> problem = ClaimProblem(*held)) {
     why = *problem;
   } else {
-    VerifierVerdict verdict = VerifyInChild(settings_.game, held->recording, settings_.limits);
+    VerifierVerdict verdict = VerifyInChild(settings_.game, held->recording, settings_.limits, stop_);
     if (verdict.kind == VerifierVerdict::Kind::NotRun) {
       // Not the player's doing: the claim runs out and the score is tried again.
       Log("verifier not run: " + verdict.detail);

@@ -31,7 +31,7 @@ class VerifierPool {
 
   // Starts `settings.verifiers` threads at once.
   VerifierPool(RankStore& store, VerificationSettings settings, UnixClock clock, std::ostream& log);
-  // Lets the verifications under way finish (each is bounded by its wall-clock limit).
+  // Kills the verifications under way; their scores are taken again once their claims run out.
   ~VerifierPool();
   VerifierPool(const VerifierPool&) = delete;
   VerifierPool& operator=(const VerifierPool&) = delete;
@@ -54,6 +54,7 @@ class VerifierPool {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
+  int stop_ = -1;  // readable once the pool stops, for the children's waits
   std::uint64_t wakes_ = 0;
   std::vector<std::thread> threads_;
 };

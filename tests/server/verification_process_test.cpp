@@ -1,8 +1,11 @@
 // plumora-rankd holding back high scores as a program: two services over one Redis share the queue
-// of held scores and verify it between them; a verifier it cannot run keeps it from starting.
+// of held scores and verify it between them; a stop kills the verification under way and leaves its
+// score waiting; a verifier it cannot run keeps it from starting.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "server/live_service.h"
@@ -11,6 +14,7 @@
 namespace rankd::testing {
 namespace {
 
+namespace fs = std::filesystem;
 using plumora::testing::TempDir;
 using Json = nlohmann::json;
 
@@ -63,6 +67,34 @@ TEST_F(VerificationProcessTest, TwoServicesOverOneRedisVerifyAQueueOfTwentyBetwe
         << "both share the work:\n"
         << service->Process().Output();
   }
+}
+
+TEST_F(VerificationProcessTest, SigtermStopsAVerificationUnderWayAndItsScoreWaitsOn) {
+  const RecordedGames& games = SharedRecordedGames();
+  ASSERT_GT(games.high.Score(), 0);
+  RedisServer redis(dir_.path);
+  ASSERT_TRUE(redis.Ready());
+  // A game that would replay for ever, and tells when it began.
+  fs::path began = dir_.path / "began";
+  fs::path hangs = dir_.path / "hangs";
+  std::ofstream(hangs) << "#!/bin/sh\ntouch " << began.string() << "\nexec sleep 600\n";
+  fs::permissions(hangs, fs::perms::owner_all);
+  std::int64_t now = SystemUnixSeconds();
+  {
+    RankdProcess stopping(Args(redis.Url(), hangs.string()), dir_.path / "stopping.txt");
+    ASSERT_TRUE(stopping.Port());
+    ASSERT_EQ(Post(*stopping.Port(), client_.Score("id-a", "Ann", games.high.Score(), "English", now, "held-a")).status,
+              200);
+    ASSERT_EQ(Post(*stopping.Port(), GameClient::Recording("id-a", "held-a", games.high.bytes)).status, 200);
+    for (int i = 0; i < 1000 && !fs::exists(began); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(began));
+    EXPECT_EQ(stopping.Process().Stop(), 0) << "the verification under way does not hold the stop up";
+    EXPECT_NE(stopping.Process().Output().find("stopped"), std::string::npos);
+  }
+  EXPECT_EQ(Status(RankdProcess(Args(redis.Url(), GameExecutable()), dir_.path / "look.txt").Port().value_or(0))
+                .body["pending"],
+            1)
+      << "the score waits for its claim to run out";
 }
 
 TEST_F(VerificationProcessTest, AVerifierThatCannotRunKeepsTheServiceFromStarting) {
