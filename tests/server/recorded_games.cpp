@@ -18,9 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Seeds whose one autoplayed game ends quickly (about a minute of play), the first higher.
-constexpr int kHighSeed = 2;
-constexpr int kLowSeed = 1;
+// Seeds whose one autoplayed game ends soonest (under 50 s of play), the first higher.
+constexpr int kHighSeed = 3;
+constexpr int kLowSeed = 6;
 
 // The folder for this very game binary: a rebuilt game records its games anew.
 fs::path CacheFolder(const fs::path& game) {
