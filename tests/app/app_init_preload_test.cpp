@@ -1,11 +1,19 @@
 // The start-up routine asks for the main menu's atlases before its waits, so in the windowed game
-// they are decoded while the cover is up rather than after it.
+// they are read while the cover is up rather than after it; their pictures are decoded only when
+// first drawn, which headless is the first screenshot.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "app/app_init.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/sprite_assets.h"
 #include "engine/core/time.h"
+#include "engine/render/bitmap.h"
+#include "support/temp_dir.h"
 #include "support/harness.h"
 #include "ui/ui_manager.h"
 #include "ui/welcome/panel_welcome.h"
@@ -30,6 +38,36 @@ TEST(AppInitPreloadTest, MenuAtlasesAreReadyDuringTheWaitsBeforeTheMenu) {
   ASSERT_TRUE(init);
   EXPECT_TRUE(game.RunUntil([&] { return init->Finished(); }, 1));
   EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Welcome>());
+}
+
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(AppInitPreloadTest, MenuPicturesAreDecodedByTheFirstScreenshotThatShowsThem) {
+  testing::GameHarness game;
+  auto* init = game.Scene().FindObjectOfType<AppInit>();
+  ASSERT_TRUE(init);
+  ASSERT_TRUE(game.RunUntil([&] { return init->Finished(); }, 3));
+  std::shared_ptr<engine::SpriteAtlas> menu = engine::Resources::Load<engine::SpriteAtlas>("Atlas/Welcome");
+  std::shared_ptr<engine::SpriteAtlas> skins = engine::Resources::Load<engine::SpriteAtlas>("Atlas/Skin_Watermelon_All");
+  ASSERT_TRUE(menu && skins);
+  const engine::Bitmap& background = *menu->GetSprite("menu_bg")->bitmap;
+  // A skin the menu never shows.
+  const engine::Bitmap& planet = *skins->GetSprite("Planet_Mercury")->bitmap;
+  EXPECT_FALSE(background.HasPixels());
+  EXPECT_FALSE(planet.HasPixels());
+
+  testing::TempDir dir;
+  ASSERT_TRUE(game.Screenshot((dir.path / "first.png").string()));
+  EXPECT_TRUE(background.HasPixels());
+  EXPECT_FALSE(planet.HasPixels());
+  // Drawn again from pixels decoded before: the same picture, byte for byte.
+  ASSERT_TRUE(game.Screenshot((dir.path / "again.png").string()));
+  std::vector<uint8_t> first = ReadFile(dir.path / "first.png");
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(first, ReadFile(dir.path / "again.png"));
 }
 
 }  // namespace

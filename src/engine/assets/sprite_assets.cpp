@@ -19,7 +19,7 @@ namespace {
 constexpr std::string_view kAtlasSettings = "atlas.json";
 
 std::shared_ptr<Sprite> DecodeSprite(const AssetFile& file, std::string& error) {
-  std::shared_ptr<Bitmap> bitmap = DecodePng(file.bytes, &error);
+  std::shared_ptr<Bitmap> bitmap = OpenPng(file.bytes, file.name, &error);
   if (!bitmap) return nullptr;
   return Sprite::FromBitmap(std::move(bitmap), std::string(file.Stem()));
 }

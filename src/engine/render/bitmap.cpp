@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/app/log.h"
+
 namespace engine {
 
 namespace {
@@ -22,17 +24,50 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 }  // namespace
 
+std::shared_ptr<Bitmap> Bitmap::FromEncodedPng(int w, int h, std::vector<uint8_t> png, std::string name) {
+  auto bitmap = std::make_shared<Bitmap>();
+  bitmap->width = w;
+  bitmap->height = h;
+  bitmap->png_ = std::make_shared<const EncodedPng>(EncodedPng{std::move(png), std::move(name)});
+  return bitmap;
+}
+
+std::vector<uint8_t>& Bitmap::Pixels() const {
+  if (!rgba_.empty() || !png_) return rgba_;
+  std::string error;
+  std::shared_ptr<Bitmap> decoded = DecodePng(png_->bytes, &error);
+  if (decoded && decoded->width == width && decoded->height == height) {
+    rgba_ = std::move(decoded->rgba_);
+  } else {
+    // The checks when it was opened cannot see into the compressed pixels. Said once: the
+    // picture stays empty rather than failing again at every frame that draws it.
+    Log::Error("cannot decode {} when first drawn: {}", png_->name, decoded ? "its size changed" : error);
+    png_.reset();
+  }
+  return rgba_;
+}
+
+std::vector<uint8_t>& Bitmap::OwnPixels() {
+  Pixels();
+  png_.reset();
+  return rgba_;
+}
+
+void Bitmap::ReleasePixels() const {
+  if (png_) std::vector<uint8_t>().swap(rgba_);
+}
+
 bool WritePng(const Bitmap& bitmap, const std::string& path, std::string* error) {
   if (bitmap.width <= 0 || bitmap.height <= 0) {
     SetError(error, "cannot write an empty bitmap to " + path);
     return false;
   }
-  if (bitmap.rgba.size() != static_cast<size_t>(bitmap.width) * bitmap.height * 4) {
+  if (bitmap.Rgba().size() != static_cast<size_t>(bitmap.width) * bitmap.height * 4) {
     SetError(error, "bitmap pixel data does not match its size; not writing " + path);
     return false;
   }
   // SDL only reads through the pointer, but its signature wants it writable.
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(bitmap.rgba.data()), bitmap.width,
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(bitmap.Rgba().data()), bitmap.width,
                                                         bitmap.height, 32, bitmap.width * 4,
                                                         SDL_PIXELFORMAT_RGBA32));
   if (!surface) {

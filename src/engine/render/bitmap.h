@@ -37,20 +37,57 @@ class BitmapToken {
   uint64_t serial_ = NextSerial();
 };
 
-struct Bitmap {
+// A picture read from a PNG knows its size at once but decodes its pixels only when they are first
+// read: most of the art a run loads (every skin of an atlas, a background behind a closed window)
+// is never drawn, and a headless run draws nothing until a screenshot. A renderer that has copied
+// the pixels into a texture may let them go again; they are decoded afresh if needed once more.
+// Main thread only, like drawing.
+class Bitmap {
+ public:
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> rgba;  // width * height * 4 bytes
   BitmapToken token;
 
   Bitmap() = default;
-  Bitmap(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
-  uint8_t* Pixel(int x, int y) { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
-  const uint8_t* Pixel(int x, int y) const { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
+  Bitmap(int w, int h) : width(w), height(h), rgba_(static_cast<size_t>(w) * h * 4, 0) {}
+
+  // width * height * 4 bytes, decoded first where needed; empty when a PNG that looked whole
+  // turns out broken when it is decoded (logged once, and drawn as nothing).
+  // Writing through the non-const forms makes the pixels the bitmap's own: they are kept from then on.
+  std::vector<uint8_t>& Rgba() { return OwnPixels(); }
+  const std::vector<uint8_t>& Rgba() const { return Pixels(); }
+  uint8_t* Pixel(int x, int y) { return OwnPixels().data() + (static_cast<size_t>(y) * width + x) * 4; }
+  const uint8_t* Pixel(int x, int y) const { return Pixels().data() + (static_cast<size_t>(y) * width + x) * 4; }
+
+  // Whether the pixels are in memory now (tests and benchmarks look).
+  bool HasPixels() const { return !rgba_.empty(); }
+  // Lets the pixels go when they can be decoded again from their file; a bitmap made in memory
+  // (text, a screenshot, a halved copy) keeps them, since they could not come back.
+  void ReleasePixels() const;
+
+  // A bitmap of the PNG's size whose pixels wait in the file until first read; `name` names the
+  // file in the error should it not decode then. OpenPng checks the file before making one.
+  static std::shared_ptr<Bitmap> FromEncodedPng(int w, int h, std::vector<uint8_t> png, std::string name);
+
+ private:
+  struct EncodedPng {
+    std::vector<uint8_t> bytes;
+    std::string name;
+  };
+  std::vector<uint8_t>& Pixels() const;
+  std::vector<uint8_t>& OwnPixels();
+
+  // The decoded pixels are a cache of the file, so reading a const bitmap may fill them.
+  mutable std::vector<uint8_t> rgba_;
+  mutable std::shared_ptr<const EncodedPng> png_;
 };
 
 // Decodes a PNG from memory. Empty on failure, with the reason in `error` when given.
 std::shared_ptr<Bitmap> DecodePng(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+// The same, except that a plain 8-bit RGB or RGBA file whose header and chunk checksums are sound
+// is only looked at: its pixels are decoded when first read. Any other file is decoded now, so a
+// broken one still fails here with its reason.
+std::shared_ptr<Bitmap> OpenPng(std::vector<uint8_t> bytes, std::string name, std::string* error = nullptr);
 // Writes a PNG file; false (and `error`) on failure.
 bool WritePng(const Bitmap& bitmap, const std::string& path, std::string* error = nullptr);
 

@@ -52,9 +52,10 @@ struct PlainPng {
 // Walks the chunks, checking each one's CRC. Empty when the file is anything but a plain 8-bit
 // RGB or RGBA image (palette, grey, 16-bit, interlaced, a transparent colour, an unknown critical
 // chunk) or when anything is wrong with it: libpng takes those.
-std::optional<PlainPng> ReadPlainPng(const std::vector<uint8_t>& bytes) {
+// Without `gatherPixels` the compressed pixels are checked but not copied out.
+std::optional<PlainPng> ReadPlainPng(const std::vector<uint8_t>& bytes, bool gatherPixels) {
   PlainPng png;
-  bool sawHeader = false, sawEnd = false;
+  bool sawHeader = false, sawPixels = false, sawEnd = false;
   for (size_t at = sizeof kPngSignature; !sawEnd;) {
     if (bytes.size() - at < 12) return std::nullopt;
     uint32_t length = BigEndian32(&bytes[at]);
@@ -74,7 +75,8 @@ std::optional<PlainPng> ReadPlainPng(const std::vector<uint8_t>& bytes) {
       if (png.width == 0 || png.height == 0 || TooLarge(png.width, png.height)) return std::nullopt;
       sawHeader = true;
     } else if (name == "IDAT") {
-      png.compressed.insert(png.compressed.end(), body, body + length);
+      sawPixels = sawPixels || length > 0;
+      if (gatherPixels) png.compressed.insert(png.compressed.end(), body, body + length);
     } else if (name == "IEND") {
       sawEnd = true;
     } else if (name == "tRNS" || !(type[0] & 0x20)) {
@@ -85,7 +87,7 @@ std::optional<PlainPng> ReadPlainPng(const std::vector<uint8_t>& bytes) {
     }
     at += 12 + static_cast<size_t>(length);
   }
-  if (png.compressed.empty()) return std::nullopt;
+  if (!sawPixels) return std::nullopt;
   return png;
 }
 
@@ -166,7 +168,7 @@ bool Unfilter(uint8_t* data, uint32_t height, size_t stride, int bpp) {
 
 // The fast path; null when the file is not one it takes or is broken in any way.
 std::shared_ptr<Bitmap> DecodePlainPng(const std::vector<uint8_t>& bytes) {
-  std::optional<PlainPng> png = ReadPlainPng(bytes);
+  std::optional<PlainPng> png = ReadPlainPng(bytes, /*gatherPixels=*/true);
   if (!png) return nullptr;
   const size_t stride = static_cast<size_t>(png->width) * png->channels;
   // Left uninitialised: the inflate writes every byte, and zeroing megabytes first costs time.
@@ -279,6 +281,15 @@ std::shared_ptr<Bitmap> DecodePng(const std::vector<uint8_t>& bytes, std::string
     return nullptr;
   }
   return std::move(reader.bitmap);
+}
+
+std::shared_ptr<Bitmap> OpenPng(std::vector<uint8_t> bytes, std::string name, std::string* error) {
+  bool plain = bytes.size() >= sizeof kPngSignature &&
+               std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0;
+  std::optional<PlainPng> png = plain ? ReadPlainPng(bytes, /*gatherPixels=*/false) : std::nullopt;
+  if (!png) return DecodePng(bytes, error);
+  return Bitmap::FromEncodedPng(static_cast<int>(png->width), static_cast<int>(png->height), std::move(bytes),
+                                std::move(name));
 }
 
 }  // namespace engine

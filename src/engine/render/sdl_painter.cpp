@@ -61,8 +61,9 @@ float TexelsPerPixel(const Bitmap& bitmap, std::span<const Vertex> vertices) {
 }
 
 bool IsOpaque(const Bitmap& bitmap) {
-  for (size_t i = 3; i < bitmap.rgba.size(); i += 4)
-    if (bitmap.rgba[i] != 255) return false;
+  const std::vector<uint8_t>& rgba = bitmap.Rgba();
+  for (size_t i = 3; i < rgba.size(); i += 4)
+    if (rgba[i] != 255) return false;
   return true;
 }
 
@@ -70,7 +71,7 @@ SDL_Texture* Upload(SDL_Renderer* renderer, const Bitmap& bitmap) {
   SDL_Texture* texture =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bitmap.width, bitmap.height);
   if (!texture) return nullptr;
-  SDL_UpdateTexture(texture, nullptr, bitmap.rgba.data(), bitmap.width * 4);
+  SDL_UpdateTexture(texture, nullptr, bitmap.Rgba().data(), bitmap.width * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   // Art is drawn scaled to the window almost always; nearest sampling would shimmer.
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -199,15 +200,26 @@ SdlPainter::Level SdlPainter::TextureFor(const Bitmap& bitmap, int level) {
   if (static_cast<int>(levels.size()) > level && levels[static_cast<size_t>(level)])
     return {levels[static_cast<size_t>(level)], pixelsOf(level), cached.opaque};
   levels.resize(static_cast<size_t>(level) + 1, nullptr);
-  if (level == 0) return {levels[0] = Upload(renderer_, bitmap), &bitmap, cached.opaque};
+  if (level == 0) {
+    levels[0] = Upload(renderer_, bitmap);
+    LetPixelsGo(bitmap);
+    return {levels[0], &bitmap, cached.opaque};
+  }
   Bitmap reduced = Halve(bitmap);
   for (int i = 1; i < level; ++i) reduced = Halve(reduced);
   SDL_Texture* texture = levels[static_cast<size_t>(level)] = Upload(renderer_, reduced);
+  LetPixelsGo(bitmap);
   if (!software_) return {texture, nullptr, cached.opaque};
   // The software renderer stretches copies from these pixels ahead of drawing.
   if (static_cast<int>(cached.reduced.size()) < level) cached.reduced.resize(static_cast<size_t>(level));
   cached.reduced[static_cast<size_t>(level - 1)] = std::move(reduced);
   return {texture, pixelsOf(level), cached.opaque};
+}
+
+void SdlPainter::LetPixelsGo(const Bitmap& bitmap) const {
+  // The software renderer stretches copies from the picture's own pixels ahead of drawing, so it
+  // keeps them; any other renderer's texture is all it draws from.
+  if (!software_) bitmap.ReleasePixels();
 }
 
 void SdlPainter::DrawTriangles(const Bitmap* bitmap, std::span<const Vertex> vertices,
@@ -217,7 +229,7 @@ void SdlPainter::DrawTriangles(const Bitmap* bitmap, std::span<const Vertex> ver
   if (bitmap) {
     // A bitmap that is empty or whose pixel data does not match its size is drawn as nothing.
     if (bitmap->width <= 0 || bitmap->height <= 0 ||
-        bitmap->rgba.size() != static_cast<size_t>(bitmap->width) * bitmap->height * 4)
+        bitmap->Rgba().size() != static_cast<size_t>(bitmap->width) * bitmap->height * 4)
       return;
     int index = 0;
     for (float ratio = TexelsPerPixel(*bitmap, vertices); ratio > 1.5f && index < 8; ratio /= 2) ++index;
@@ -290,7 +302,7 @@ SDL_Texture* SdlPainter::ScaledAhead(const Level& level, const RectCopy& copy) {
     return found->second.texture;
   }
   const Bitmap& pixels = *level.pixels;
-  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.rgba.data()), pixels.width,
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.Rgba().data()), pixels.width,
                                                          pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
   SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, target.w, target.h, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Texture* texture = nullptr;
@@ -350,7 +362,7 @@ void SdlPainter::SetClip(const Rect* clip) {
 std::shared_ptr<Bitmap> SdlPainter::ReadPixels(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
   auto bitmap = std::make_shared<Bitmap>(width, height);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, bitmap->rgba.data(), width * 4) != 0)
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, bitmap->Rgba().data(), width * 4) != 0)
     return nullptr;
   return bitmap;
 }

@@ -79,6 +79,8 @@ class SdlPainter {
   // range it handles (it crashes on textures shrunk to less than about half).
   Level TextureFor(const Bitmap& bitmap, int level);
   void DestroyLevels(CachedTexture& cached);
+  // Once a texture holds a picture's pixels, the copy in memory goes where it can come back.
+  void LetPixelsGo(const Bitmap& bitmap) const;
   // Draws a list of upright quads as copies; false (nothing drawn) when any quad is not one.
   bool DrawAsCopies(const Level& level, std::span<const Vertex> vertices, std::span<const int> indices);
   // Draws a list of upright single-colour quads on whole pixels as filled rectangles; false

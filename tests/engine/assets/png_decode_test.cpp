@@ -172,12 +172,23 @@ TEST(PngDecodeTest, EveryEncodingBecomesTheSameStraightRgba) {
     ASSERT_TRUE(bitmap) << error;
     ASSERT_EQ(bitmap->width, kWidth);
     ASSERT_EQ(bitmap->height, kHeight);
-    ASSERT_EQ(bitmap->rgba.size(), static_cast<size_t>(kWidth * kHeight * 4));
+    ASSERT_EQ(bitmap->Rgba().size(), static_cast<size_t>(kWidth * kHeight * 4));
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) {
         const uint8_t* p = bitmap->Pixel(x, y);
         EXPECT_EQ((std::array<uint8_t, 4>{p[0], p[1], p[2], p[3]}), e.held(x, y)) << "at " << x << "," << y;
       }
+
+    // Opened the way the game opens its art: files like ours wait to be decoded, the rest are
+    // decoded at once, and both come out as the same pixels.
+    bool likeOurArt = e.bitDepth == 8 && !e.interlaced && !e.keyed &&
+                      (e.colorType == PNG_COLOR_TYPE_RGBA || e.colorType == PNG_COLOR_TYPE_RGB);
+    std::shared_ptr<Bitmap> opened = OpenPng(Encode(e), e.name, &error);
+    ASSERT_TRUE(opened) << error;
+    EXPECT_EQ(opened->width, kWidth);
+    EXPECT_EQ(opened->height, kHeight);
+    EXPECT_EQ(opened->HasPixels(), !likeOurArt);
+    EXPECT_EQ(opened->Rgba(), bitmap->Rgba());
   }
 }
 
@@ -230,6 +241,68 @@ TEST(PngDecodeTest, BrokenFilesFailWithAReason) {
     EXPECT_FALSE(DecodePng(c.bytes, &error));
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
+}
+
+// A picture of an atlas is decoded when its pixels are first read, not when the atlas loads or
+// its size is asked; once let go (a texture holds them) they come back the same on the next read.
+TEST(PngDecodeTest, AtlasPicturesAreDecodedWhenFirstReadAndMayLetThemGo) {
+  const std::vector<uint8_t> red = testing_files::MakePng(40, 30, 220, 10, 10);
+  auto source = std::make_shared<MemorySource>();
+  source->Add("Atlas/Lazy/red.png", red);
+  source->Add("Atlas/Lazy/blue.png", testing_files::MakePng(6, 9, 10, 10, 220));
+  Resources::SetSource(source);
+  std::shared_ptr<SpriteAtlas> atlas = Resources::Load<SpriteAtlas>("Atlas/Lazy");
+  ASSERT_TRUE(atlas);
+  std::shared_ptr<Sprite> sprite = atlas->GetSprite("red");
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->Size(), Vector2(40, 30));
+  const Bitmap& pixels = *sprite->bitmap;
+  EXPECT_FALSE(pixels.HasPixels());
+
+  const std::vector<uint8_t> decoded = DecodePng(red)->Rgba();
+  EXPECT_EQ(pixels.Rgba(), decoded);
+  EXPECT_TRUE(pixels.HasPixels());
+  EXPECT_FALSE(atlas->GetSprite("blue")->bitmap->HasPixels());
+  pixels.ReleasePixels();
+  EXPECT_FALSE(pixels.HasPixels());
+  EXPECT_EQ(pixels.Rgba(), decoded);
+  Resources::SetSource(nullptr);
+
+  // Pixels that exist nowhere else stay: those made in memory, and those written into.
+  Bitmap made(2, 2);
+  made.ReleasePixels();
+  EXPECT_TRUE(made.HasPixels());
+  std::shared_ptr<Bitmap> written = OpenPng(red, "red.png");
+  written->Pixel(0, 0)[0] = 1;
+  written->ReleasePixels();
+  ASSERT_TRUE(written->HasPixels());
+  EXPECT_EQ(written->Pixel(0, 0)[0], 1);
+}
+
+// The checks made when a picture is opened read every chunk's checksum but not the compressed
+// pixels themselves; a file broken only there fails on first use, says so once naming the file, and
+// stays empty, which the renderers draw as nothing.
+TEST(PngDecodeTest, PixelsBrokenBehindSoundChecksumsFailOnFirstUseOnce) {
+  std::vector<uint8_t> bytes = testing_files::MakePng(16, 16);
+  // The first IDAT chunk's data, spoilt, with its checksum made to match again.
+  size_t at = 8;
+  while (std::string(bytes.begin() + static_cast<long>(at) + 4, bytes.begin() + static_cast<long>(at) + 8) != "IDAT")
+    at += 12 + (size_t{bytes[at]} << 24 | size_t{bytes[at + 1]} << 16 | size_t{bytes[at + 2]} << 8 | bytes[at + 3]);
+  size_t length = size_t{bytes[at]} << 24 | size_t{bytes[at + 1]} << 16 | size_t{bytes[at + 2]} << 8 | bytes[at + 3];
+  for (size_t i = 2; i < length; ++i) bytes[at + 8 + i] = 0xff;
+  uint32_t crc = Crc32(&bytes[at + 4], length + 4);
+  for (int i = 0; i < 4; ++i) bytes[at + 8 + length + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+
+  std::string error;
+  std::shared_ptr<Bitmap> opened = OpenPng(bytes, "Atlas/Item/spoilt.png", &error);
+  ASSERT_TRUE(opened) << error;
+  EXPECT_EQ(opened->width, 16);
+  LogCapture log;
+  EXPECT_TRUE(opened->Rgba().empty());
+  EXPECT_TRUE(opened->Rgba().empty());
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot decode Atlas/Item/spoilt.png when first drawn: cannot decode PNG"))
+      << log.Lines().at(0).text;
 }
 
 TEST(PngDecodeTest, APictureTooLargeIsRefusedWithItsFileNamed) {

@@ -298,7 +298,7 @@ TEST_F(SoftwareRendererTest, ClipRectLimitsDrawingUntilCleared) {
 TEST_F(SoftwareRendererTest, BadTriangleListsDrawNothing) {
   Bitmap art = Solid(2, 2, {255, 0, 0, 255});
   Bitmap broken(4, 4);
-  broken.rgba.resize(3);
+  broken.Rgba().resize(3);
   Quad q(0, 0, 64, 64);
   int outOfRange[3] = {0, 1, 7};
   renderer->BeginFrame(Color::Black());
@@ -455,7 +455,7 @@ TEST(Png, RoundTripKeepsEveryPixelAndStraightAlpha) {
   ASSERT_TRUE(decoded) << error;
   EXPECT_EQ(decoded->width, 13);
   EXPECT_EQ(decoded->height, 7);
-  EXPECT_EQ(decoded->rgba, original.rgba);
+  EXPECT_EQ(decoded->Rgba(), original.Rgba());
 }
 
 TEST(Png, BadInputGivesAnError) {

@@ -184,7 +184,7 @@ std::shared_ptr<const TextImage> TextEngine::Rasterise(std::string_view text, co
 }
 
 void TextEngine::Remember(std::string key, std::shared_ptr<const TextImage> image) {
-  const size_t bytes = kEntryOverhead + key.size() + (image->bitmap ? image->bitmap->rgba.size() : 0);
+  const size_t bytes = kEntryOverhead + key.size() + (image->bitmap ? image->bitmap->Rgba().size() : 0);
   if (bytes > cacheLimit_) return;  // larger than the whole cache: drawn, not kept
   lru_.push_front({std::move(key), std::move(image), bytes});
   byKey_[lru_.front().key] = lru_.begin();

@@ -311,7 +311,7 @@ TEST_F(TextLayoutTest, CacheReturnsTheSameImageUntilSomethingChanges) {
   TextEngine::SetHanVariant(saved);
 
   // A small cache forgets the least recently used text first.
-  TextEngine small(first->bitmap->rgba.size() * 2 + 2048);
+  TextEngine small(first->bitmap->Rgba().size() * 2 + 2048);
   auto a = small.Render("Best score", regular, {300, 60});
   auto b = small.Render("Best scorf", regular, {300, 60});
   EXPECT_EQ(small.Render("Best score", regular, {300, 60}), a);
