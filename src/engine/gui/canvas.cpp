@@ -78,6 +78,8 @@ void Canvas::ApplyScreenLayoutToAll() {
     if (c->IsActiveAndEnabled()) c->ApplyScreenLayout();
 }
 
+std::span<Canvas* const> Canvas::AllEnabled() { return EnabledCanvases(); }
+
 void Canvas::Awake() { Node().EnableRect(); }
 
 void Canvas::OnEnable() { EnabledCanvases().push_back(this); }

@@ -8,6 +8,7 @@
 // overrideSorting) are drawn by (sorting layer, sortingOrder), camera canvases before overlay
 // ones; within one canvas, graphics draw in hierarchy order. A nested canvas without
 // overrideSorting draws as part of its parent, in hierarchy order.
+#include <span>
 #include <string>
 
 #include "engine/gui/camera.h"
@@ -49,6 +50,8 @@ class Canvas final : public Component {
   // must keep its own rect.
   void ApplyScreenLayout();
   static void ApplyScreenLayoutToAll();
+  // Every enabled canvas of the run, in the order they were enabled.
+  static std::span<Canvas* const> AllEnabled();
 
   // The nearest enabled canvas at or above `node`; null when the node is not under a canvas.
   static Canvas* Of(const SceneNode& node);

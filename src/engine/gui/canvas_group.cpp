@@ -15,4 +15,17 @@ bool CanvasGroup::AllowsInteraction(const SceneNode& node) {
   return true;
 }
 
+bool CanvasGroup::BlocksRaycasts(const SceneNode& node) {
+  for (const SceneNode* n = &node; n; n = n->Parent()) {
+    // The last group on a node is the one that combines with (or ignores) those before it.
+    auto groups = n->GetComponents<CanvasGroup>();
+    for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
+      if (!(*it)->Enabled()) continue;
+      if (!(*it)->blocksRaycasts) return false;
+      if ((*it)->ignoreParentGroups) return true;
+    }
+  }
+  return true;
+}
+
 }  // namespace engine

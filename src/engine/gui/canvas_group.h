@@ -15,6 +15,8 @@ class CanvasGroup final : public Component {
 
   // False when an enabled group at or above `node` makes its controls non-interactable.
   static bool AllowsInteraction(const SceneNode& node);
+  // False when the enabled groups at or above `node` let pointers pass through its graphics.
+  static bool BlocksRaycasts(const SceneNode& node);
 };
 
 }  // namespace engine

@@ -25,7 +25,6 @@ struct WalkState {
   int view = 0;
   RenderMode mode = RenderMode::ScreenSpaceOverlay;
   float alpha = 1;
-  bool blocksRaycasts = true;
   int clip = -1;
 };
 
@@ -64,13 +63,7 @@ class Collector {
 
     for (CanvasGroup* g : node.GetComponents<CanvasGroup>()) {
       if (!g->Enabled()) continue;
-      if (g->ignoreParentGroups) {
-        state.alpha = g->alpha;
-        state.blocksRaycasts = g->blocksRaycasts;
-      } else {
-        state.alpha *= g->alpha;
-        state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
-      }
+      state.alpha = g->ignoreParentGroups ? g->alpha : state.alpha * g->alpha;
     }
 
     if (state.batch >= 0) {
@@ -78,7 +71,7 @@ class Collector {
       bool hideOwn = mask && mask->Enabled() && !mask->showMaskGraphic;
       for (Graphic* g : node.GetComponents<Graphic>()) {
         if (!g->Enabled()) continue;
-        out_.items.push_back({g, state.alpha, state.blocksRaycasts, !hideOwn, state.clip, state.view});
+        out_.items.push_back({g, state.alpha, !hideOwn, state.clip, state.view});
         batchOf_.push_back(state.batch);
       }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The graphics of a scene in drawing order, with what the tree above each one says about it: the
-// alpha of its canvas groups, whether those groups let it take hits, the clip rect of the masks
-// above it and the view its canvas is seen through. The drawer walks the list forwards; pointer
+// alpha of its canvas groups, the clip rect of the masks above it and the view its canvas is seen
+// through. The drawer walks the list forwards; pointer
 // hits walk it backwards, so whatever is drawn last is hit first.
 #include <vector>
 
@@ -16,7 +16,6 @@ class Scene;
 struct DrawItem {
   Graphic* graphic = nullptr;
   float groupAlpha = 1;
-  bool blocksRaycasts = true;
   // False for the graphic of a Mask that hides it: it still clips and takes hits.
   bool visible = true;
   int clip = -1;  // index into DrawList::clips; -1 when nothing clips it

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/gui/canvas.h"
+#include "engine/gui/canvas_group.h"
+#include "engine/gui/frame_draw_list.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/screen.h"
 #include "engine/scene/component_cast.h"
@@ -67,6 +69,7 @@ void EventSystem::Process() {
 }
 
 void EventSystem::Process(Scene& scene) {
+  FrameDrawList::FrameStarted();
   Canvas::ApplyScreenLayoutToAll();
   for (const PointerInput& input : Input::TakeFrameEvents()) {
     dispatching_ = true;
@@ -87,17 +90,21 @@ void EventSystem::Reset() {
 }
 
 Graphic* EventSystem::Raycast(const Scene& scene, Vector2 screenPosition) {
-  CollectDrawList(scene, scratch_);
+  const DrawList& list = FrameDrawList::ForPointers(scene);
   Vector2 screen = Screen::Size();
-  for (auto it = scratch_.items.rbegin(); it != scratch_.items.rend(); ++it) {
+  for (auto it = list.items.rbegin(); it != list.items.rend(); ++it) {
     const DrawItem& item = *it;
     Graphic* g = item.graphic;
-    if (!g->raycastTarget || !item.blocksRaycasts) continue;
-    Vector2 world = scratch_.views[static_cast<size_t>(item.view)].camera.ScreenToWorld(screenPosition, screen);
-    if (!InsideClip(scratch_, item.clip, world)) continue;
+    if (!g->raycastTarget) continue;
+    Vector2 world = list.views[static_cast<size_t>(item.view)].camera.ScreenToWorld(screenPosition, screen);
+    if (!InsideClip(list, item.clip, world)) continue;
     const SceneNode& node = g->Node();
     Rect rect = node.LocalRect();
-    if (rect.width > 0 && rect.height > 0 && rect.Contains(node.InverseTransformPoint(world))) return g;
+    // The groups are asked as they are now, and only for a graphic under the pointer: a group
+    // switched to let pointers through tells no one, so the shared list cannot know of it.
+    if (rect.width > 0 && rect.height > 0 && rect.Contains(node.InverseTransformPoint(world)) &&
+        CanvasGroup::BlocksRaycasts(node))
+      return g;
   }
   return nullptr;
 }

@@ -15,7 +15,6 @@
 #include <map>
 
 #include "engine/core/math.h"
-#include "engine/gui/draw_list.h"
 #include "engine/gui/input.h"
 #include "engine/gui/pointer_events.h"
 
@@ -54,7 +53,6 @@ class EventSystem {
   SceneNode* HitNode(const Scene& scene, Vector2 screenPosition);
 
   std::map<int, PointerState> pointers_;
-  DrawList scratch_;
   bool dispatching_ = false;
   bool resetRequested_ = false;
 };

@@ -8,6 +8,7 @@
 
 #include "engine/gui/canvas.h"
 #include "engine/gui/draw_list.h"
+#include "engine/gui/frame_draw_list.h"
 #include "engine/gui/graphic.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
@@ -91,11 +92,10 @@ bool DrawScene(Scene& scene, Renderer& renderer, std::optional<FrameDigest>* las
   Color clear = main ? main->backgroundColor : Color::Black();
 
   // The frame loop is single-threaded; reusing the buffers keeps a frame free of allocations.
-  static DrawList list;
   static GraphicMesh mesh;
   static std::vector<Affine2> views;
   static std::vector<float> pixelsPerCanvasUnit;
-  CollectDrawList(scene, list);
+  const DrawList& list = FrameDrawList::ForDrawing(scene);
 
   Vector2 output{static_cast<float>(renderer.Width()), static_cast<float>(renderer.Height())};
   views.clear();

@@ -21,6 +21,8 @@ void CollectSubtree(SceneNode& node, std::vector<SceneNode*>& out) {
 }  // namespace
 
 Scene::Scene() {
+  static uint64_t lastSerial = 0;
+  serial_ = ++lastSerial;
   if (!CurrentScene()) CurrentScene() = this;
 }
 

@@ -60,6 +60,9 @@ class Scene {
   void BroadcastApplicationQuit();
   void FreeDestroyed();
 
+  // Never the same for two scenes of one run, so a cache of one scene's nodes can tell a new scene
+  // built where an old one lived.
+  uint64_t Serial() const { return serial_; }
   // Bumped whenever any transform or rect changes, so world matrices can be cached per node.
   uint64_t TransformStamp() const { return transformStamp_; }
   void TouchTransforms() { ++transformStamp_; }
@@ -73,6 +76,7 @@ class Scene {
   // Bumped whenever a node's activity or parent, a component's enabled flag, or what exists
   // changes: a pass whose stamp has not moved need not check each component again.
   void TouchActivity() { ++activityStamp_; }
+  uint64_t ActivityStamp() const { return activityStamp_; }
 
  private:
   friend class SceneNode;
@@ -93,6 +97,7 @@ class Scene {
   std::vector<std::unique_ptr<SceneNode>> destroyedNodes_;
   std::vector<std::unique_ptr<Component>> destroyedComponents_;
   int buildDepth_ = 0;
+  uint64_t serial_ = 0;
   uint64_t transformStamp_ = 1;
   uint64_t activityStamp_ = 1;
   uint64_t layoutStamp_ = 1;

@@ -1,4 +1,6 @@
 // Pointer events: what a pointer hits, and which handlers hear about it in which order.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -6,6 +8,8 @@
 #include "engine/gui/canvas_group.h"
 #include "engine/gui/mask.h"
 #include "engine/gui/pointer_events.h"
+#include "engine/gui/scene_drawer.h"
+#include "engine/render/software_renderer.h"
 #include "gui_fixture.h"
 
 namespace engine::testing {
@@ -241,6 +245,128 @@ TEST_F(EventSystemTest, AHandlerMayDestroyTheNodeItIsOn) {
   Tap({});
   EXPECT_EQ(clicks, 1);
   scene.FreeDestroyed();
+}
+
+// Runs an action when pressed, as a button that opens a window does.
+class OnPress : public Component, public IPointerDownHandler {
+ public:
+  explicit OnPress(std::function<void()> action) : action_(std::move(action)) {}
+  void OnPointerDown(PointerEventData&) override { action_(); }
+
+ private:
+  std::function<void()> action_;
+};
+
+// The hit test shares one draw list among the pointer events of a frame; whatever the first
+// event's handler changes, a second finger pressing in the same frame hits the scene as it is now.
+TEST_F(EventSystemTest, APressRightAfterTheSceneChangedHitsWhatIsThereNow) {
+  const Vector2 spot{-200, 0}, trigger{300, 300};
+  struct Built {
+    SceneNode* holder;
+    std::function<void()> change;
+  };
+  struct Case {
+    const char* name;
+    std::function<Built()> build;
+    std::string hit;  // the node that hears the second finger's press; empty for none
+  };
+  auto target = [this](SceneNode& parent, std::string name, Vector2 at) -> SceneNode& {
+    SceneNode& node = ImageBox(parent, std::move(name), at, {100, 100}).Node();
+    Record(node);
+    return node;
+  };
+  const Case cases[] = {
+      {"a window opens over it",
+       [&] {
+         SceneNode& holder = Box(*canvasNode, "holder", {}, {10, 10});
+         target(holder, "under", spot);
+         SceneNode& window = target(holder, "window", spot);
+         window.SetActive(false);
+         return Built{&holder, [&window] { window.SetActive(true); }};
+       },
+       "window"},
+      {"a node moves onto it",
+       [&] {
+         SceneNode& holder = Box(*canvasNode, "holder", {}, {10, 10});
+         target(holder, "under", spot);
+         SceneNode& mover = target(holder, "mover", {0, -400});
+         return Built{&holder, [&mover, spot] { mover.SetAnchoredPosition(spot); }};
+       },
+       "mover"},
+      {"the node there moves away",
+       [&] {
+         SceneNode& holder = Box(*canvasNode, "holder", {}, {10, 10});
+         SceneNode& leaving = target(holder, "leaving", spot);
+         return Built{&holder, [&leaving] { leaving.SetAnchoredPosition({0, -400}); }};
+       },
+       ""},
+      {"a node is made over it",
+       [&] {
+         SceneNode& holder = Box(*canvasNode, "holder", {}, {10, 10});
+         target(holder, "under", spot);
+         return Built{&holder, [&holder, &target, spot] { target(holder, "made", spot); }};
+       },
+       "made"},
+      {"its canvas sorts above the other",
+       [&] {
+         SceneNode& holder = Box(*canvasNode, "holder", {}, {10, 10});
+         SceneNode& back = Box(holder, "backCanvas", {}, {10, 10});
+         Canvas& backCanvas = back.AddComponent<Canvas>();
+         backCanvas.overrideSorting = true;
+         SceneNode& front = Box(holder, "frontCanvas", {}, {10, 10});
+         Canvas& frontCanvas = front.AddComponent<Canvas>();
+         frontCanvas.overrideSorting = true;
+         frontCanvas.sortingOrder = 1;
+         target(back, "behind", spot);
+         target(front, "before", spot);
+         return Built{&holder, [&backCanvas] { backCanvas.sortingOrder = 2; }};
+       },
+       "behind"},
+      {"the group over it lets pointers through",
+       [&] {
+         SceneNode& holder = Box(*canvasNode, "holder", {}, {10, 10});
+         target(holder, "under", spot);
+         SceneNode& glass = Box(holder, "glass", {}, {10, 10});
+         CanvasGroup& group = glass.AddComponent<CanvasGroup>();
+         target(glass, "pane", spot);
+         return Built{&holder, [&group] { group.blocksRaycasts = false; }};
+       },
+       "under"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Built built = c.build();
+    ImageBox(*built.holder, "trigger", trigger, {100, 100}).Node().AddComponent<OnPress>(built.change);
+    Frame();  // a frame whose pointer events saw the scene before the change
+    Input::PointerDown(1, ScreenAt(trigger));
+    Input::PointerDown(2, ScreenAt(spot));
+    log.clear();
+    Frame();
+    std::vector<std::string> pressed;
+    for (const std::string& line : log)
+      if (line.ends_with(":down@2")) pressed.push_back(line.substr(0, line.size() - 7));
+    EXPECT_EQ(pressed, c.hit.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.hit});
+    Input::PointerUp(1, ScreenAt(trigger));
+    Input::PointerUp(2, ScreenAt(spot));
+    Frame();
+    Destroy(*built.holder);
+    scene.FreeDestroyed();
+  }
+}
+
+// A frame's pointers are tested against the list the last frame drew while nothing has changed,
+// and against the scene as it is once something has.
+TEST_F(EventSystemTest, PointersHitWhatWasDrawnUntilSomethingMoves) {
+  std::string error;
+  std::unique_ptr<SoftwareRenderer> renderer = SoftwareRenderer::Create(54, 96, &error);
+  ASSERT_TRUE(renderer) << error;
+  SceneNode& a = Record(ImageBox(*canvasNode, "a", {-200, 0}, {100, 100}).Node()).Node();
+  DrawScene(scene, *renderer);
+  EXPECT_EQ(HitName({-200, 0}), "a");
+  a.SetAnchoredPosition({200, 0});  // moved after the frame was drawn
+  Tap({200, 0});
+  EXPECT_EQ(log, (std::vector<std::string>{"a:enter", "a:down", "a:up", "a:click", "a:exit"}));
+  EXPECT_EQ(HitName({-200, 0}), "");
 }
 
 }  // namespace
