@@ -3,6 +3,15 @@
 #include "engine/render/sdl_painter.h"
 
 namespace engine {
+namespace {
+
+// The software renderer draws into the window's surface. To show that surface SDL would first open
+// an OpenGL context, only to see whether its driver is one it trusts to be faster than X's shared
+// memory, and keep the driver's libraries loaded: some 60 MB with Mesa's software rasteriser,
+// which it then does not use. A player's own SDL_FRAMEBUFFER_ACCELERATION still wins.
+void KeepWindowSurfaceOffOpenGl() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
+
+}  // namespace
 
 std::unique_ptr<WindowRenderer> WindowRenderer::Create(const std::string& title, int width, int height,
                                                        std::string* error) {
@@ -20,9 +29,12 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(const std::string& title,
   r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!r->window_) return fail("cannot open a window");
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (driver && SDL_strcasecmp(driver, "software") == 0) KeepWindowSurfaceOffOpenGl();
   r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!r->renderer_) {
     // No GPU driver (a remote desktop, a bare virtual machine): the game still runs, only slower.
+    KeepWindowSurfaceOffOpenGl();
     r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     r->software_ = true;
   }
