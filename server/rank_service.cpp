@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 
@@ -184,8 +185,15 @@ Reply RankService::Handle(std::string_view body, const std::string& clientAddres
 }
 
 Reply RankService::HandleParsed(std::string_view text, bool large) {
+  // Only a recording may be longer than every other request. It is a flat object, nearly all of it
+  // one Base64 string, so a long body full of brackets is turned down before the parser spends
+  // on its nesting far more than a recording ever costs.
+  constexpr size_t kMostBracketsOfARecording = 8;
+  auto bracket = [](char c) { return c == '{' || c == '['; };
+  if (large && static_cast<size_t>(std::count_if(text.begin(), text.end(), bracket)) > kMostBracketsOfARecording) {
+    throw Refusal{413, "the request body is larger than 4096 bytes"};
+  }
   Json body = Json::parse(text, nullptr, false);
-  // Only a recording may be longer than every other request.
   if (large && !(body.is_object() && body.contains("RankID") && body["RankID"] == 8)) {
     throw Refusal{413, "the request body is larger than 4096 bytes"};
   }

@@ -157,6 +157,10 @@ TEST_P(VerificationTest, ABadRecordingIsAnErrorAndTheHeldScoreWaitsOn) {
       {"over 1 MB", upload("id-bad", "bad-1", std::string((1 << 20) + 1, 'x')), 413, "1 MB"},
       {"a body past every cap", upload("id-bad", "bad-1", std::string(3 << 20, 'x')), 413, "too large"},
       {"a large body that is no recording", Json{{"RankID", 5}, {"pad", std::string(5000, ' ')}}.dump(), 413, "4096"},
+      {"a recording's size of nested brackets",
+       R"({"RankID":8,"UserID":"id-bad","RequestID":"bad-1","Recording":)" + std::string(500000, '[') +
+           std::string(500000, ']') + "}",
+       413, "4096"},
       {"another player's held score", upload("id-other", "bad-1", good), 200, "not needed"},
   };
   for (const auto& c : cases) {
