@@ -49,19 +49,18 @@ TEST(ReplayVerifierTest, TheVerdictIsTheGamesAndTheChildIsHeldToItsLimits) {
       {"a raised claim", GameExecutable(), WithClaimedScore(games.low, games.high.Score()), limits, Kind::Mismatch,
        "mismatch"},
       {"bytes of no recording", GameExecutable(), std::string(500, 'x'), limits, Kind::Unusable, "unusable"},
-      {"the game named from the service's folder", fs::relative(GameExecutable()).string(), games.high.bytes, limits,
-       Kind::Match, "match"},
       {"a game that never ends", Script(dir.path, "hangs", "exec sleep 30"), games.high.bytes, shortClock, Kind::Killed,
        "wall-clock"},
       {"a game that spins", Script(dir.path, "spins", "while :; do :; done"), games.high.bytes, littleCpu, Kind::Killed,
        "CPU"},
       {"a game in too little memory", GameExecutable(), games.high.bytes, littleMemory, Kind::Killed, "signal"},
       {"no such program", (dir.path / "missing").string(), games.high.bytes, limits, Kind::NotRun, "cannot run"},
-      {"a game that looks around",
-       Script(dir.path, "looks",
+      {"a game, named from the service's folder, that looks around",
+       fs::relative(Script(dir.path, "looks",
               "[ \"$HOME\" = \"$PWD\" ] && [ -f \"$3\" ] && [ -z \"$PLUMORA_RANKD_SHARED_KEY_FILE\" ] && "
               "[ \"$(grep -c : /proc/net/dev)\" = 1 ] && echo 'alone' || echo \"seen: $HOME $PWD $(cat /proc/net/dev)\"; "
-              "[ \"$(ls \"$PWD\" | wc -l)\" -le 2 ]"),
+              "[ \"$(ls \"$PWD\" | wc -l)\" -le 2 ]"))
+           .string(),
        games.high.bytes, limits, Kind::Match, "alone"},
   };
   for (const auto& c : cases) {
