@@ -49,6 +49,8 @@ void Panel_Lose::OnClickCollider(engine::SceneNode& go, std::span<const std::any
   if (go.Name() == "btn_restart") Restart();
 }
 
+void Panel_Lose::OnAndroidBackDown() { Restart(); }
+
 void Panel_Lose::Restart() {
   // A second tap while the panel pops out would start a second game.
   if (safeArea && UIAnimationHelper::IsHiding(*safeArea)) return;

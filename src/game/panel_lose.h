@@ -3,6 +3,7 @@
 // restart button. The panel pops in each time it is shown; restart clears the lost state and the
 // score, starts a new game on the play window (when there is one) and pops the panel out before
 // the window hides. The window is kept between games, so each showing reads the values afresh.
+// The back key restarts too: the game is over and restart is the one way on from here.
 //
 //   UIManager::Instance().ShowWindow<Panel_Lose>();
 #include <string_view>
@@ -27,6 +28,7 @@ class Panel_Lose : public BaseWindow {
   void OnInit() override;
   void OnAfterShow(UIWindowContextData* data) override;
   void OnClickCollider(engine::SceneNode& go, std::span<const std::any> args) override;
+  void OnAndroidBackDown() override;
 
  private:
   engine::Ref<engine::SceneNode> safeArea;

@@ -34,6 +34,8 @@ void Panel_EditName::OnClickCollider(engine::SceneNode& go, std::span<const std:
   if (go.Name() == "btn_Ensure") Ensure();
 }
 
+void Panel_EditName::OnAndroidBackDown() { Ensure(); }
+
 void Panel_EditName::Ensure() {
   std::string name = WithoutSpaces(input_Name ? input_Name->text() : std::string());
   if (name.empty()) {

@@ -1,7 +1,9 @@
 #pragma once
 // The name dialog: the player types the name shown on the leaderboards (an input method's text
 // included) and confirms with btn_Ensure. Spaces are dropped; a name that is nothing but spaces
-// is refused with a notice and the dialog stays open.
+// is refused with a notice and the dialog stays open. The back key confirms as btn_Ensure does:
+// the leaderboards need a name, so back cannot dismiss the dialog without one, and the notice
+// says why it stays.
 //
 //   UIManager::Instance().ShowWindow<Panel_EditName>();
 #include <string>
@@ -24,6 +26,7 @@ class Panel_EditName : public BaseWindow {
   void OnInitProperty(UIWindowProperty& property) override;
   void OnInit() override;
   void OnClickCollider(engine::SceneNode& go, std::span<const std::any> args) override;
+  void OnAndroidBackDown() override;
 
  private:
   void Ensure();

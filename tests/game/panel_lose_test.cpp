@@ -1,6 +1,7 @@
 // The end-of-game popup through the real window manager: every showing reads the score, the name
 // and the best score afresh, and restart clears the lost game, starts one new game on the play
-// window and hides the popup only once its panel has popped out.
+// window and hides the popup only once its panel has popped out. The back key is the restart
+// button.
 #include "game/panel_lose.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "config/localization_text.h"
+#include "engine/gui/input.h"
 #include "engine/store/player_prefs.h"
 #include "game/panel_main_game.h"
 #include "rank/rank_components.h"
@@ -114,6 +116,51 @@ TEST_F(PanelLoseTest, ASecondTapWhilePoppingOutStartsNoSecondGame) {
   ASSERT_TRUE(harness.Tap("btn_restart"));
   EXPECT_EQ(game.restarts, 2);
   Data().mainGame = nullptr;
+}
+
+TEST_F(PanelLoseTest, BackRestartsAsTheButtonDoesAndOnlyOnce) {
+  auto pressBack = [this] {
+    engine::Input::KeyDown(engine::KeyCode::Escape);
+    harness.RunFrames(1);
+    engine::Input::KeyUp(engine::KeyCode::Escape);
+    harness.RunFrames(1);
+  };
+  engine::SceneNode& node = harness.Scene().CreateNode("PlayWindow");
+  auto& game = node.AddComponent<CountingPlayWindow>();
+  Data().mainGame = &game;
+  Data().islose = true;
+  Data().score(120);
+  Open();
+  pressBack();
+  EXPECT_FALSE(Data().islose);
+  EXPECT_EQ(Data().score(), 0);
+  EXPECT_EQ(game.restarts, 1);
+  harness.RunSeconds(0.15f);
+  pressBack();  // inside the pop-out, where the window is still the top one
+  harness.RunSeconds(0.5f);
+  EXPECT_EQ(game.restarts, 1);
+  EXPECT_FALSE(Shown());
+  Data().mainGame = nullptr;
+}
+
+// A long board title ("Мировой рейтинг за сегодня") fills its box, so the box must stop short of
+// the crown beside the last score or the title's last letters run under it.
+TEST_F(PanelLoseTest, TheBoardTitleStopsBeforeTheCrown) {
+  Open();
+  engine::SceneNode* board = harness.Find("rank");
+  ASSERT_TRUE(board);
+  auto rect = [board](std::string_view name) {
+    engine::Vector2 corners[4];
+    engine::SceneNode* node = name.empty() ? board : board->FindDescendant(name);
+    EXPECT_TRUE(node) << name;
+    if (node) node->WorldCorners(corners);
+    return std::pair{corners[0], corners[2]};  // bottom-left, top-right
+  };
+  auto [titleMin, titleMax] = rect("txt_title");
+  auto [crownMin, crownMax] = rect("img_crown");
+  auto [boardMin, boardMax] = rect("");
+  EXPECT_LT(titleMax.x, crownMin.x);
+  EXPECT_GT(titleMin.x, boardMin.x);
 }
 
 TEST_F(PanelLoseTest, ScreenshotWithAScoreAndAName) {

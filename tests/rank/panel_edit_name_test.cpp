@@ -1,13 +1,16 @@
 // The name dialog through the real window manager and the real text input path: typed and
 // input-method text reach the field, spaces are dropped, and an empty name is refused with the
-// notice while the dialog stays open.
+// notice while the dialog stays open; the back key confirms as the button does.
 #include "rank/panel_edit_name.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "config/localization_text.h"
+#include "engine/gui/input.h"
 #include "engine/gui/input_field.h"
 #include "engine/gui/text_input.h"
 #include "save/global_data_manager.h"
@@ -40,6 +43,12 @@ class PanelEditNameTest : public ::testing::Test {
   }
   void Ensure() {
     ASSERT_TRUE(harness.Tap("btn_Ensure"));
+    harness.RunSeconds(0.6f);
+  }
+  void PressBack() {
+    engine::Input::KeyDown(engine::KeyCode::Escape);
+    harness.RunFrames(1);
+    engine::Input::KeyUp(engine::KeyCode::Escape);
     harness.RunSeconds(0.6f);
   }
   bool DialogShown() { return UIManager::Instance().IsWindowShown<Panel_EditName>(); }
@@ -80,6 +89,24 @@ TEST_F(PanelEditNameTest, EmptyOrAllSpacesShowsTheNoticeAndKeepsTheDialog) {
     EXPECT_FALSE(GlobalDataManager::Instance().UserName());
     harness.RunSeconds(3.2f);
     EXPECT_FALSE(NoticeShown()) << "the notice goes after three seconds";
+  }
+}
+
+// The first-run dialog must not be dismissed without a name, so back is the button: a name is
+// taken, and no name gets the notice rather than a key that seems dead.
+TEST_F(PanelEditNameTest, BackConfirmsAsTheButtonDoes) {
+  struct Case {
+    std::string_view typed;
+    std::optional<std::string> stored;
+  };
+  for (const Case& c : {Case{"", std::nullopt}, Case{"  ", std::nullopt}, Case{"Plum Fan", "PlumFan"}}) {
+    SCOPED_TRACE(c.typed);
+    if (!c.typed.empty()) Type(c.typed);
+    PressBack();
+    EXPECT_EQ(GlobalDataManager::Instance().UserName(), c.stored);
+    EXPECT_EQ(DialogShown(), !c.stored);
+    EXPECT_EQ(NoticeShown(), !c.stored);
+    harness.RunSeconds(3.2f);  // the notice's time, so the next case starts without one
   }
 }
 
