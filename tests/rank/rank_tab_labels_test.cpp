@@ -1,0 +1,95 @@
+// The leaderboards' period tabs and board toggles in every language, drawn by the real text engine:
+// each stays on one line, and its letters keep clear of the pill's rounded ends, where a label as
+// wide as its tab ("Diesen Monat", "За всё время") ran over the border.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "app/app_init.h"
+#include "engine/gui/camera.h"
+#include "engine/gui/text.h"
+#include "engine/platform/system_language.h"
+#include "engine/render/bitmap.h"
+#include "engine/store/player_prefs.h"
+#include "support/harness.h"
+#include "support/temp_dir.h"
+
+namespace plumora {
+namespace {
+
+using engine::Language;
+
+// In canvas units (1080 across the screen): about where a pill's rounded end leaves room for a
+// letter at the label's middle height.
+constexpr float kClearOfTheEnds = 16;
+
+// Left and right screen pixels of a node's rect.
+std::pair<float, float> ScreenSpan(const engine::SceneNode& node) {
+  engine::Vector2 corners[4];
+  node.WorldCorners(corners);
+  engine::Camera* camera = engine::Camera::Main();
+  engine::Vector2 left = camera ? camera->WorldToScreenPoint(corners[0]) : corners[0];
+  engine::Vector2 right = camera ? camera->WorldToScreenPoint(corners[2]) : corners[2];
+  return {left.x, right.x};
+}
+
+// The first and last bitmap columns with any ink.
+std::pair<int, int> InkColumns(const engine::Bitmap& bitmap) {
+  int first = bitmap.width, last = -1;
+  for (int y = 0; y < bitmap.height; ++y)
+    for (int x = 0; x < bitmap.width; ++x)
+      if (bitmap.Pixel(x, y)[3] > 0) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  return {first, last};
+}
+
+class RankTabLabelsTest : public ::testing::TestWithParam<Language> {};
+
+TEST_P(RankTabLabelsTest, EveryPillLabelStaysOnOneLineClearOfThePillsEnds) {
+  testing::GameHarness game({.language = GetParam()});
+  engine::PlayerPrefs::SetString("UserName", "Tester");
+  AppInit* init = game.Scene().FindObjectOfType<AppInit>();
+  ASSERT_TRUE(init);
+  ASSERT_TRUE(game.RunUntil([&] { return init->Finished(); }, 3));
+  game.RunSeconds(0.5f);
+  ASSERT_TRUE(game.Tap("btn_rank"));
+  game.RunSeconds(0.8f);
+  // Labels are laid out when drawn.
+  testing::TempDir dir;
+  ASSERT_TRUE(game.Screenshot((dir.path / "rank.png").string()));
+  const float pixelsPerUnit = static_cast<float>(game.Engine().Setup().options.windowWidth) / 1080.0f;
+  for (const char* pill : {"btn_Day", "btn_Month", "btn_All", "toggle_Server", "toggle_Personal"}) {
+    engine::SceneNode* node = game.Find(pill);
+    ASSERT_TRUE(node) << pill;
+    engine::SceneNode* label = node->FindDescendant("txt_label");
+    ASSERT_TRUE(label) << pill;
+    auto* text = label->GetComponent<engine::Text>();
+    const engine::TextImage* drawn = text->Drawn();
+    ASSERT_TRUE(drawn && drawn->bitmap) << pill;
+    SCOPED_TRACE(text->text());
+    EXPECT_EQ(drawn->lineCount, 1) << pill << ": a second line runs over the pill's top and bottom";
+    auto [pillLeft, pillRight] = ScreenSpan(*node);
+    auto [boxLeft, boxRight] = ScreenSpan(*label);
+    auto [inkFirst, inkLast] = InkColumns(*drawn->bitmap);
+    ASSERT_LE(inkFirst, inkLast) << pill;
+    const float inkLeft = boxLeft + drawn->offset.x + static_cast<float>(inkFirst);
+    const float inkRight = boxLeft + drawn->offset.x + static_cast<float>(inkLast + 1);
+    EXPECT_GE(inkLeft - pillLeft, kClearOfTheEnds * pixelsPerUnit) << pill;
+    EXPECT_GE(pillRight - inkRight, kClearOfTheEnds * pixelsPerUnit) << pill;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RankTabLabelsTest,
+                         ::testing::Values(Language::English, Language::ChineseSimplified,
+                                           Language::ChineseTraditional, Language::Japanese, Language::Korean,
+                                           Language::Thai, Language::Vietnamese, Language::Indonesian,
+                                           Language::Spanish, Language::Portuguese, Language::French,
+                                           Language::Russian, Language::German),
+                         [](const auto& info) { return std::string(engine::NameOf(info.param)); });
+
+}  // namespace
+}  // namespace plumora
