@@ -33,6 +33,13 @@ constexpr std::u32string_view kNoLineStart =
 constexpr std::u32string_view kNoLineEnd =
     U"([{<\u00AB\u2018\u201C\u3008\u300A\u300C\u300E\u3010\u3014\u3016\u301D\uFF08\uFF3B\uFF5B";
 
+// Letters of the alphabetic scripts (Latin, Greek, Cyrillic), between which a hyphen joins a
+// compound word that may end a line after its hyphen ("Level-" over "Modus").
+bool IsAlphabeticLetter(char32_t c) {
+  return InRange(c, 'A', 'Z') || InRange(c, 'a', 'z') ||
+         (InRange(c, 0x00C0, 0x04FF) && c != 0x00D7 && c != 0x00F7);
+}
+
 bool In(std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; }
 
 // Thai vowels (and the repetition mark) written after the consonant they belong to, and the
@@ -65,6 +72,8 @@ LineBreaks FindLineBreaks(std::u32string_view text) {
     }
     if (In(kNoLineStart, cur) || In(kNoLineEnd, prev)) continue;
     if (BreaksAnywhere(prev) || BreaksAnywhere(cur)) {
+      breaks.allowed[i] = true;
+    } else if (prev == U'-' && i >= 2 && IsAlphabeticLetter(text[i - 2]) && IsAlphabeticLetter(cur)) {
       breaks.allowed[i] = true;
     } else if (IsThai(prev) && IsThai(cur)) {
       breaks.allowed[i] = !thaiWordsMarked && !IsThaiFollowingVowel(cur) && !IsThaiLeadingVowel(prev);

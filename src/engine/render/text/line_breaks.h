@@ -1,5 +1,6 @@
 #pragma once
-// Where a wrapped line may end. Words in spaced scripts break at spaces; Chinese and Japanese may
+// Where a wrapped line may end. Words in spaced scripts break at spaces and after the hyphen of
+// a compound word (never a minus sign before a number); Chinese and Japanese may
 // break between any two characters, except before closing and after opening punctuation; Thai has
 // no spaces between words, so it breaks between syllable-like clusters (never before a vowel that
 // hangs on the consonant before it), unless the text marks its word ends with zero-width spaces,

@@ -78,6 +78,8 @@ const WrapCase kWrapCases[] = {
     {"korean at spaces", "최고 점수 달성", "최고 점수", {"최고 점수", "달성"}},
     // "gold coin shop" with its word ends marked: never "ร้านเหรียญทอ" over a lone "ง".
     {"thai with marked words at the marks only", "ร้าน\u200bเหรียญทอง", "ร้านเหรียญทอ", {"ร้าน", "เหรียญทอง"}},
+    {"compound word after its hyphen", "Level-Modus", "Level-Mod", {"Level-", "Modus"}},
+    {"no break after a minus sign", "gold -50 today", "gold -5", {"gold", "-50", "today"}},
     {"long word cut between letters", "Supercalifragilistic", "Supercal", {"Supercal", "ifragilis", "tic"}},
     {"newlines always break", "a\nb\n\nc", "a", {"a", "b", "", "c"}},
 };
