@@ -27,9 +27,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// PLUMORA_EXE, or the game of this build: build/src/plumora beside build/bench/plumora_bench.
 std::string Executable() {
-  const char* exe = std::getenv("PLUMORA_EXE");
-  return exe ? exe : PLUMORA_EXE_DEFAULT;
+  if (const char* exe = std::getenv("PLUMORA_EXE")) return exe;
+  std::error_code error;
+  fs::path self = fs::read_symlink("/proc/self/exe", error);
+  return (self.parent_path().parent_path() / "src" / "plumora").string();
 }
 
 int Spawn(std::vector<std::string> args) {
