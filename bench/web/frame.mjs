@@ -17,6 +17,8 @@ import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { createRequire } from 'node:module';
 
+import { busyPerFrame } from './busy_per_frame.mjs';
+
 const here = fileURLToPath(new URL('.', import.meta.url));
 const { chromium } = createRequire(join(here, '../../tests/web/package.json'))('playwright-core');
 const args = process.argv.slice(2);
@@ -59,18 +61,6 @@ try {
     });
     await page.mouse.click(box.left + n.x * box.sx, box.top + n.y * box.sy);
   };
-  const busyPerFrame = async () => {
-    const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-    const frames = page.evaluate((s) => new Promise((ok) => {
-      let n = 0; const end = performance.now() + s * 1000;
-      const tick = () => { ++n; performance.now() < end ? requestAnimationFrame(tick) : ok(n); };
-      requestAnimationFrame(tick);
-    }), seconds);
-    const before = await metric();
-    const count = await frames;
-    const after = await metric();
-    return { ms: ((after.TaskDuration - before.TaskDuration) * 1000) / count, fps: count / seconds };
-  };
 
   await page.goto(url);
   await click('input_Name');
@@ -82,11 +72,11 @@ try {
   await click('btn_start');
   await waitActive('img_dragArea');
   await page.waitForTimeout(2000);
-  const empty = await busyPerFrame();
+  const empty = await busyPerFrame(page, cdp, seconds);
   const placed = await page.evaluate((n) => Module.ccall('plumora_bench_board', 'number', ['number'], [n]), pieces);
   if (placed !== pieces) throw new Error(`the hook placed ${placed} pieces, not ${pieces}`);
   await page.waitForTimeout(8000);  // the native benchmark lets its board settle as long
-  const full = await busyPerFrame();
+  const full = await busyPerFrame(page, cdp, seconds);
   browser = { empty, full };
 } finally {
   await context.close();

@@ -12,6 +12,8 @@ import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { createRequire } from 'node:module';
 
+import { busyPerFrame } from './busy_per_frame.mjs';
+
 const here = fileURLToPath(new URL('.', import.meta.url));
 const { chromium } = createRequire(join(here, '../../tests/web/package.json'))('playwright-core');
 const args = process.argv.slice(2);
@@ -49,19 +51,6 @@ async function visit(page, cdp) {
   const perFile = {};
   for (const [id, b] of Object.entries(bytes)) perFile[names[id] ?? id] = (perFile[names[id] ?? id] ?? 0) + b;
   return { seconds, total: Object.values(bytes).reduce((a, b) => a + b, 0), perFile };
-}
-
-async function busyPerFrame(page, cdp, seconds) {
-  const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-  const frames = page.evaluate((s) => new Promise((ok) => {
-    let n = 0; const end = performance.now() + s * 1000;
-    const tick = () => { ++n; performance.now() < end ? requestAnimationFrame(tick) : ok(n); };
-    requestAnimationFrame(tick);
-  }), seconds);
-  const before = await metric();
-  const count = await frames;
-  const after = await metric();
-  return { ms: ((after.TaskDuration - before.TaskDuration) * 1000) / count, fps: count / seconds };
 }
 
 const first = [], second = [];
