@@ -3,16 +3,14 @@
 // wide as its tab ("Diesen Monat", "За всё время") ran over the border.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <optional>
 #include <string>
-#include <utility>
 
 #include "app/app_init.h"
-#include "engine/gui/camera.h"
 #include "engine/gui/text.h"
 #include "engine/platform/system_language.h"
-#include "engine/render/bitmap.h"
 #include "engine/store/player_prefs.h"
+#include "support/drawn_ink.h"
 #include "support/harness.h"
 #include "support/temp_dir.h"
 
@@ -24,28 +22,6 @@ using engine::Language;
 // In canvas units (1080 across the screen): about where a pill's rounded end leaves room for a
 // letter at the label's middle height.
 constexpr float kClearOfTheEnds = 16;
-
-// Left and right screen pixels of a node's rect.
-std::pair<float, float> ScreenSpan(const engine::SceneNode& node) {
-  engine::Vector2 corners[4];
-  node.WorldCorners(corners);
-  engine::Camera* camera = engine::Camera::Main();
-  engine::Vector2 left = camera ? camera->WorldToScreenPoint(corners[0]) : corners[0];
-  engine::Vector2 right = camera ? camera->WorldToScreenPoint(corners[2]) : corners[2];
-  return {left.x, right.x};
-}
-
-// The first and last bitmap columns with any ink.
-std::pair<int, int> InkColumns(const engine::Bitmap& bitmap) {
-  int first = bitmap.width, last = -1;
-  for (int y = 0; y < bitmap.height; ++y)
-    for (int x = 0; x < bitmap.width; ++x)
-      if (bitmap.Pixel(x, y)[3] > 0) {
-        first = std::min(first, x);
-        last = std::max(last, x);
-      }
-  return {first, last};
-}
 
 class RankTabLabelsTest : public ::testing::TestWithParam<Language> {};
 
@@ -69,17 +45,14 @@ TEST_P(RankTabLabelsTest, EveryPillLabelStaysOnOneLineClearOfThePillsEnds) {
     ASSERT_TRUE(label) << pill;
     auto* text = label->GetComponent<engine::Text>();
     const engine::TextImage* drawn = text->Drawn();
-    ASSERT_TRUE(drawn && drawn->bitmap) << pill;
+    ASSERT_TRUE(drawn) << pill;
     SCOPED_TRACE(text->text());
     EXPECT_EQ(drawn->lineCount, 1) << pill << ": a second line runs over the pill's top and bottom";
-    auto [pillLeft, pillRight] = ScreenSpan(*node);
-    auto [boxLeft, boxRight] = ScreenSpan(*label);
-    auto [inkFirst, inkLast] = InkColumns(*drawn->bitmap);
-    ASSERT_LE(inkFirst, inkLast) << pill;
-    const float inkLeft = boxLeft + drawn->offset.x + static_cast<float>(inkFirst);
-    const float inkRight = boxLeft + drawn->offset.x + static_cast<float>(inkLast + 1);
-    EXPECT_GE(inkLeft - pillLeft, kClearOfTheEnds * pixelsPerUnit) << pill;
-    EXPECT_GE(pillRight - inkRight, kClearOfTheEnds * pixelsPerUnit) << pill;
+    testing::ScreenSpan pillSpan = testing::SpanOf(*node);
+    std::optional<testing::ScreenSpan> ink = testing::InkOf(*text);
+    ASSERT_TRUE(ink) << pill;
+    EXPECT_GE(ink->left - pillSpan.left, kClearOfTheEnds * pixelsPerUnit) << pill;
+    EXPECT_GE(pillSpan.right - ink->right, kClearOfTheEnds * pixelsPerUnit) << pill;
   }
 }
 

@@ -1,0 +1,64 @@
+// The game-over window's restart button in every language, drawn by the real text engine: the
+// label keeps clear of the restart icon on its left and of the button's rounded right end, where a
+// long word ("Recommencer") ran up against both.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "app/app_init.h"
+#include "engine/gui/text.h"
+#include "engine/platform/system_language.h"
+#include "engine/store/player_prefs.h"
+#include "game/panel_lose.h"
+#include "support/drawn_ink.h"
+#include "support/harness.h"
+#include "support/temp_dir.h"
+#include "ui/ui.h"
+
+namespace plumora {
+namespace {
+
+using engine::Language;
+
+// In canvas units (1080 across the screen).
+constexpr float kGapToTheIcon = 8;
+constexpr float kClearOfTheRoundedEnd = 40;
+
+class LoseRestartLabelTest : public ::testing::TestWithParam<Language> {};
+
+TEST_P(LoseRestartLabelTest, TheLabelKeepsClearOfTheIconAndTheButtonsEnd) {
+  testing::GameHarness game({.language = GetParam()});
+  engine::PlayerPrefs::SetString("UserName", "Tester");
+  AppInit* init = game.Scene().FindObjectOfType<AppInit>();
+  ASSERT_TRUE(init);
+  ASSERT_TRUE(game.RunUntil([&] { return init->Finished(); }, 3));
+  ASSERT_TRUE(UIManager::Instance().ShowWindow<Panel_Lose>());
+  game.RunSeconds(0.6f);
+  // Labels are laid out when drawn.
+  testing::TempDir dir;
+  ASSERT_TRUE(game.Screenshot((dir.path / "lose.png").string()));
+  engine::SceneNode* button = game.Find("Panel_Lose")->FindDescendant("btn_restart");
+  ASSERT_TRUE(button);
+  engine::SceneNode* icon = button->FindDescendant("img_icon");
+  engine::SceneNode* label = button->FindDescendant("txt_restart");
+  ASSERT_TRUE(icon && label);
+  auto* text = label->GetComponent<engine::Text>();
+  SCOPED_TRACE(text->text());
+  std::optional<testing::ScreenSpan> ink = testing::InkOf(*text);
+  ASSERT_TRUE(ink);
+  const float pixelsPerUnit = static_cast<float>(game.Engine().Setup().options.windowWidth) / 1080.0f;
+  EXPECT_GE(ink->left - testing::SpanOf(*icon).right, kGapToTheIcon * pixelsPerUnit);
+  EXPECT_GE(testing::SpanOf(*button).right - ink->right, kClearOfTheRoundedEnd * pixelsPerUnit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LoseRestartLabelTest,
+                         ::testing::Values(Language::English, Language::ChineseSimplified,
+                                           Language::ChineseTraditional, Language::Japanese, Language::Korean,
+                                           Language::Thai, Language::Vietnamese, Language::Indonesian,
+                                           Language::Spanish, Language::Portuguese, Language::French,
+                                           Language::Russian, Language::German),
+                         [](const auto& info) { return std::string(engine::NameOf(info.param)); });
+
+}  // namespace
+}  // namespace plumora
