@@ -6,12 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "app/app_init.h"
 #include "engine/gui/text.h"
-#include "engine/platform/system_language.h"
-#include "engine/store/player_prefs.h"
 #include "game/panel_lose.h"
 #include "support/drawn_ink.h"
+#include "support/drawn_in_every_language.h"
 #include "support/harness.h"
 #include "support/temp_dir.h"
 #include "ui/ui.h"
@@ -29,10 +27,7 @@ class LoseRestartLabelTest : public ::testing::TestWithParam<Language> {};
 
 TEST_P(LoseRestartLabelTest, TheLabelKeepsClearOfTheIconAndTheButtonsEnd) {
   testing::GameHarness game({.language = GetParam()});
-  engine::PlayerPrefs::SetString("UserName", "Tester");
-  AppInit* init = game.Scene().FindObjectOfType<AppInit>();
-  ASSERT_TRUE(init);
-  ASSERT_TRUE(game.RunUntil([&] { return init->Finished(); }, 3));
+  ASSERT_NO_FATAL_FAILURE(testing::StartUpNamed(game));
   ASSERT_TRUE(UIManager::Instance().ShowWindow<Panel_Lose>());
   game.RunSeconds(0.6f);
   // Labels are laid out when drawn.
@@ -52,13 +47,7 @@ TEST_P(LoseRestartLabelTest, TheLabelKeepsClearOfTheIconAndTheButtonsEnd) {
   EXPECT_GE(testing::SpanOf(*button).right - ink->right, kClearOfTheRoundedEnd * pixelsPerUnit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LoseRestartLabelTest,
-                         ::testing::Values(Language::English, Language::ChineseSimplified,
-                                           Language::ChineseTraditional, Language::Japanese, Language::Korean,
-                                           Language::Thai, Language::Vietnamese, Language::Indonesian,
-                                           Language::Spanish, Language::Portuguese, Language::French,
-                                           Language::Russian, Language::German),
-                         [](const auto& info) { return std::string(engine::NameOf(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Languages, LoseRestartLabelTest, testing::EveryLanguage(), testing::LanguageName());
 
 }  // namespace
 }  // namespace plumora

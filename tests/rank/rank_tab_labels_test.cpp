@@ -6,11 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "app/app_init.h"
 #include "engine/gui/text.h"
-#include "engine/platform/system_language.h"
-#include "engine/store/player_prefs.h"
 #include "support/drawn_ink.h"
+#include "support/drawn_in_every_language.h"
 #include "support/harness.h"
 #include "support/temp_dir.h"
 
@@ -27,11 +25,7 @@ class RankTabLabelsTest : public ::testing::TestWithParam<Language> {};
 
 TEST_P(RankTabLabelsTest, EveryPillLabelStaysOnOneLineClearOfThePillsEnds) {
   testing::GameHarness game({.language = GetParam()});
-  engine::PlayerPrefs::SetString("UserName", "Tester");
-  AppInit* init = game.Scene().FindObjectOfType<AppInit>();
-  ASSERT_TRUE(init);
-  ASSERT_TRUE(game.RunUntil([&] { return init->Finished(); }, 3));
-  game.RunSeconds(0.5f);
+  ASSERT_NO_FATAL_FAILURE(testing::StartUpNamed(game));
   ASSERT_TRUE(game.Tap("btn_rank"));
   game.RunSeconds(0.8f);
   // Labels are laid out when drawn.
@@ -56,13 +50,7 @@ TEST_P(RankTabLabelsTest, EveryPillLabelStaysOnOneLineClearOfThePillsEnds) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, RankTabLabelsTest,
-                         ::testing::Values(Language::English, Language::ChineseSimplified,
-                                           Language::ChineseTraditional, Language::Japanese, Language::Korean,
-                                           Language::Thai, Language::Vietnamese, Language::Indonesian,
-                                           Language::Spanish, Language::Portuguese, Language::French,
-                                           Language::Russian, Language::German),
-                         [](const auto& info) { return std::string(engine::NameOf(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Languages, RankTabLabelsTest, testing::EveryLanguage(), testing::LanguageName());
 
 }  // namespace
 }  // namespace plumora

@@ -6,10 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/app_init.h"
 #include "engine/gui/text.h"
-#include "engine/platform/system_language.h"
-#include "engine/store/player_prefs.h"
+#include "support/drawn_in_every_language.h"
 #include "support/harness.h"
 #include "support/temp_dir.h"
 
@@ -25,11 +23,7 @@ class MenuLabelsTest : public ::testing::TestWithParam<Language> {};
 
 TEST_P(MenuLabelsTest, EveryFeatureLabelKeepsAReadableSizeAndWholeWords) {
   testing::GameHarness game({.language = GetParam()});
-  engine::PlayerPrefs::SetString("UserName", "Tester");
-  AppInit* init = game.Scene().FindObjectOfType<AppInit>();
-  ASSERT_TRUE(init);
-  ASSERT_TRUE(game.RunUntil([&] { return init->Finished(); }, 3));
-  game.RunSeconds(0.5f);
+  ASSERT_NO_FATAL_FAILURE(testing::StartUpNamed(game));
   // Labels are laid out when drawn.
   testing::TempDir dir;
   ASSERT_TRUE(game.Screenshot((dir.path / "menu.png").string()));
@@ -50,13 +44,7 @@ TEST_P(MenuLabelsTest, EveryFeatureLabelKeepsAReadableSizeAndWholeWords) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MenuLabelsTest,
-                         ::testing::Values(Language::English, Language::ChineseSimplified,
-                                           Language::ChineseTraditional, Language::Japanese, Language::Korean,
-                                           Language::Thai, Language::Vietnamese, Language::Indonesian,
-                                           Language::Spanish, Language::Portuguese, Language::French,
-                                           Language::Russian, Language::German),
-                         [](const auto& info) { return std::string(engine::NameOf(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Languages, MenuLabelsTest, testing::EveryLanguage(), testing::LanguageName());
 
 }  // namespace
 }  // namespace plumora
