@@ -20,7 +20,7 @@ ReplayVerdict Unusable(std::string error) {
 }  // namespace
 
 ReplayVerdict VerifyRecording(const engine::Recording& recording) {
-  if (std::string why = WhyUnplayable(recording); !why.empty()) return Unusable(why);
+  if (std::string why = GameRecords::WhyUnplayable(recording); !why.empty()) return Unusable(why);
   engine::LaunchOptions headless;
   headless.headless = true;
   engine::Engine game(ReplaySetup(recording, headless));
@@ -52,7 +52,7 @@ ReplayVerdict VerifyRecordingBytes(std::span<const uint8_t> bytes) {
 }
 
 ReplayVerdict VerifyRecordingFile(const std::filesystem::path& path) {
-  engine::DecodedRecording decoded = ReadRecordingFile(path);
+  engine::DecodedRecording decoded = GameRecords::ReadFile(path);
   if (!decoded.recording) return Unusable(decoded.error);
   return VerifyRecording(*decoded.recording);
 }

@@ -1,8 +1,5 @@
 #include "app/replay_start.h"
 
-#include <fmt/format.h>
-
-#include <fstream>
 #include <memory>
 
 #include "app/boot.h"
@@ -80,25 +77,6 @@ void StartRecordedGame(const engine::Recording& recording) {
 }
 
 }  // namespace
-
-engine::DecodedRecording ReadRecordingFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec) return {std::nullopt, "cannot read " + path.string() + ": " + ec.message()};
-  if (size > engine::kMaxRecordingBytes) return {std::nullopt, "the recording is larger than 1 MB"};
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.eof() && in.fail()) return {std::nullopt, "cannot read " + path.string()};
-  return engine::DecodeRecording(bytes);
-}
-
-std::string WhyUnplayable(const engine::Recording& recording) {
-  if (recording.buildId != GameRecords::BuildId())
-    return fmt::format("the recording is of build {}, this is build {}", recording.buildId, GameRecords::BuildId());
-  if (recording.frames.empty()) return "the recording has no frames";
-  if (recording.mode > static_cast<uint8_t>(RecordedMode::Level)) return "the recording's mode is unknown";
-  return {};
-}
 
 engine::EngineSetup ReplaySetup(const engine::Recording& recording, engine::LaunchOptions options) {
   // The recorded screen, since the layout of the box on it is part of the game.

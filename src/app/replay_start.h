@@ -4,20 +4,12 @@
 // recorded mode and level started at the recorded point of the next frame with the recorded seed.
 // The caller then feeds the recorded frames. Whatever the replay writes stays in that store: the
 // player's own data never sees it.
-#include <filesystem>
 #include <string>
 
 #include "engine/app/engine.h"
 #include "engine/replay/recording.h"
 
 namespace plumora {
-
-// The recording in `path`, or why it cannot be read (missing, larger than the cap, damaged).
-engine::DecodedRecording ReadRecordingFile(const std::filesystem::path& path);
-
-// Why this build cannot play the recording again (another build made it, it has no frames, its
-// mode is unknown); empty when it can.
-std::string WhyUnplayable(const engine::Recording& recording);
 
 // The engine must be made with ReplaySetup; false with `error` when the game cannot start. The
 // rest of the run submits no score: a replayed game is no new one.

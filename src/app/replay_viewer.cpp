@@ -13,6 +13,7 @@
 #include "engine/gui/canvas.h"
 #include "engine/gui/image.h"
 #include "engine/gui/text.h"
+#include "replay/game_records.h"
 #include "ui/popups/localized.h"
 #include "ui/ui_manager.h"
 
@@ -128,8 +129,8 @@ void PlayInWindow(engine::Engine& engine, const engine::Recording& recording, st
 }  // namespace
 
 int WatchRecordingFile(const engine::LaunchOptions& options, const std::filesystem::path& file) {
-  engine::DecodedRecording decoded = ReadRecordingFile(file);
-  std::string why = decoded.recording ? WhyUnplayable(*decoded.recording) : decoded.error;
+  engine::DecodedRecording decoded = GameRecords::ReadFile(file);
+  std::string why = decoded.recording ? GameRecords::WhyUnplayable(*decoded.recording) : decoded.error;
   if (!why.empty()) {
     std::fprintf(stderr, "plumora: %s cannot be watched: %s\n", file.string().c_str(), why.c_str());
     return 2;

@@ -4,6 +4,7 @@
 
 #include "game/panel_main_game.h"
 #include "rank/rank_drag_model.h"
+#include "replay/best_game_viewing.h"
 #include "replay/game_records.h"
 #include "save/global_data_manager.h"
 #include "services/analytics/watermelon_event.h"
@@ -31,6 +32,7 @@ void Panel_Lose::OnInit() {
   txt_HighestScore = FindWindowPart<engine::Text>(*this, "txt_HighestScore");
   rank = FindWindowPart<Rank_DragModel>(*this, "rank");
   if (rank) rank->Init();
+  btn_watchBest = FindWindowPart(*this, "btn_watchBest");
 }
 
 void Panel_Lose::OnAfterShow(UIWindowContextData* /*data*/) {
@@ -43,10 +45,13 @@ void Panel_Lose::OnAfterShow(UIWindowContextData* /*data*/) {
   if (txt_score) txt_score->SetText(std::to_string(data.score()));
   if (txt_Nmae) txt_Nmae->SetText(data.UserName().value_or(""));
   if (txt_HighestScore) txt_HighestScore->SetText(std::to_string(data.highest_score()));
+  // The game just lost may be the new best: its recording is kept by now.
+  if (btn_watchBest) btn_watchBest->SetActive(BestGameViewing::Available());
 }
 
 void Panel_Lose::OnClickCollider(engine::SceneNode& go, std::span<const std::any> /*args*/) {
   if (go.Name() == "btn_restart") Restart();
+  if (go.Name() == "btn_watchBest") BestGameViewing::Instance().Watch();
 }
 
 void Panel_Lose::OnAndroidBackDown() { Restart(); }

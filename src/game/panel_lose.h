@@ -1,6 +1,6 @@
 #pragma once
-// The end of an endless game: the score just reached, the player's name and best score, and the
-// restart button. The panel pops in each time it is shown; restart clears the lost state and the
+// The end of an endless game: the score just reached, the player's name and best score, the
+// restart button, and "Watch your best game" once there is a best game to watch. The panel pops in each time it is shown; restart clears the lost state and the
 // score, starts a new game on the play window (when there is one) and pops the panel out before
 // the window hides. The window is kept between games, so each showing reads the values afresh.
 // The back key restarts too: the game is over and restart is the one way on from here.
@@ -36,6 +36,7 @@ class Panel_Lose : public BaseWindow {
   engine::Ref<engine::Text> txt_Nmae;
   engine::Ref<engine::Text> txt_HighestScore;
   engine::Ref<Rank_DragModel> rank;
+  engine::Ref<engine::SceneNode> btn_watchBest;
 };
 
 }  // namespace plumora

@@ -55,13 +55,26 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
   return !ec;
 }
 
-std::optional<engine::Recording> ReadRecording(const std::filesystem::path& path) {
+}  // namespace
+
+engine::DecodedRecording GameRecords::ReadFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec) return {std::nullopt, "cannot read " + path.string() + ": " + ec.message()};
+  if (size > engine::kMaxRecordingBytes) return {std::nullopt, "the recording is larger than 1 MB"};
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return engine::DecodeRecording(bytes).recording;
+  if (!in.eof() && in.fail()) return {std::nullopt, "cannot read " + path.string()};
+  return engine::DecodeRecording(bytes);
 }
 
-}  // namespace
+std::string GameRecords::WhyUnplayable(const engine::Recording& recording) {
+  if (recording.buildId != BuildId())
+    return "the recording is of build " + recording.buildId + ", this is build " + BuildId();
+  if (recording.frames.empty()) return "the recording has no frames";
+  if (recording.mode > static_cast<uint8_t>(RecordedMode::Level)) return "the recording's mode is unknown";
+  return {};
+}
 
 const char* GameRecords::BuildId() { return PLUMORA_BUILD_ID; }
 
@@ -161,7 +174,7 @@ void GameRecords::Keep(const engine::Recording& recording) {
 
   if (recording.mode != static_cast<uint8_t>(RecordedMode::Endless) || !recording.result.decided) return;
   std::filesystem::path best = *folder / kBestEndless;
-  std::optional<engine::Recording> kept = ReadRecording(best);
+  std::optional<engine::Recording> kept = ReadFile(best).recording;
   if (kept && kept->result.score >= recording.result.score) return;
   if (!WriteFile(best, bytes)) engine::Log::Warning("The best game's recording could not be written to {}", best.string());
 }

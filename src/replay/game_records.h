@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/scene_singleton.h"
@@ -67,6 +68,11 @@ class GameRecords : public SceneSingleton<GameRecords> {
   static const char* BuildId();
   // The stored records a game reads at its start and a replay restores.
   static const std::vector<std::pair<const char*, bool>>& RecordedSettings();
+  // The recording in `path`, or why it cannot be read (missing, larger than the cap, damaged).
+  static engine::DecodedRecording ReadFile(const std::filesystem::path& path);
+  // Why this build cannot play the recording again (another build made it, it has no frames, its
+  // mode is unknown); empty when it can.
+  static std::string WhyUnplayable(const engine::Recording& recording);
   // "replays/best-endless.plrp" in the data folder, empty without a data folder.
   static std::optional<std::filesystem::path> BestEndlessFile();
 

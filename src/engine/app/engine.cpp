@@ -324,6 +324,18 @@ void Engine::PollEventsWhileWatching(const std::function<void(WatchKey)>& onKey)
   }
 }
 
+void Engine::ShowWindow(bool shown) {
+  auto* window = dynamic_cast<WindowRenderer*>(renderer_.get());
+  if (!window || !window->Window()) return;
+  if (shown) {
+    SDL_ShowWindow(window->Window());
+    SDL_RaiseWindow(window->Window());
+    lastShown_.reset();
+  } else {
+    SDL_HideWindow(window->Window());
+  }
+}
+
 void Engine::ShowScene() {
   if (!setup_.options.headless) frameShown_ = DrawScene(scene_, *renderer_, &lastShown_);
 }

@@ -63,6 +63,8 @@ class Engine {
   // Draws the scene as it stands, without a frame: what a paused viewer shows over it changed.
   void ShowScene();
   bool Running() const { return running_; }
+  // Hides the window while another run of the game stands in for it, and shows it again.
+  void ShowWindow(bool shown);
   // Runs `action` once, in the next frame, right after the given part of the frame.
   void AfterPhaseOfNextFrame(FramePhase phase, std::function<void()> action);
   FrameRecorder& Recorder() { return recorder_; }

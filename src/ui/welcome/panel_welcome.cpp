@@ -8,6 +8,7 @@
 #include "game/panel_main_game.h"
 #include "game/panel_map_check_point.h"
 #include "rank/panel_edit_name.h"
+#include "replay/best_game_viewing.h"
 #include "replay/game_records.h"
 #include "rewards/panel_daily_check_in.h"
 #include "rewards/panel_gold_shop.h"
@@ -50,6 +51,7 @@ void Panel_Welcome::OnInit() {
   txt_highest = FindWindowPart<engine::Text>(*this, "txt_highest");
   txt_passLvl = FindWindowPart<engine::Text>(*this, "txt_passLvl");
   btn_Continue = FindWindowPart(*this, "btn_Continue");
+  btn_watchBest = FindWindowPart(*this, "btn_watchBest");
   childPanel_Welcom = FindWindowPart<ChildPanelBase>(*this, "childPanel_Welcom");
   childPanel_Shop = FindWindowPart<ChildPanelBase>(*this, "childPanel_Shop");
   btn_Welcome = FindWindowPart<GRadioButton>(*this, "btn_Welcome");
@@ -99,6 +101,7 @@ void Panel_Welcome::OnAfterShow(UIWindowContextData* /*data*/) {
   // The menu outlives the games played from it, so the best score is read at every showing.
   if (txt_highest) txt_highest->SetText(std::to_string(GlobalDataManager::Instance().highest_score()));
   if (btn_Continue) btn_Continue->SetActive(!PlayerSave_LevelManager::Instance().data().fruitDatas.empty());
+  if (btn_watchBest) btn_watchBest->SetActive(BestGameViewing::Available());
   OfferRating();
 }
 
@@ -116,6 +119,8 @@ void Panel_Welcome::OnClickCollider(engine::SceneNode& go, std::span<const std::
     engine::TaskScheduler::Current().Start(StartGame(), this);
   } else if (name == "btn_Continue") {
     engine::TaskScheduler::Current().Start(StartGame(), this);
+  } else if (name == "btn_watchBest") {
+    BestGameViewing::Instance().Watch();
   } else if (name == "btn_Daily") {
     UIManager::Instance().ShowWindow<Panel_DailyCheckIn>();
   } else if (name == "btn_Goldshop") {

@@ -50,6 +50,7 @@ class Panel_Welcome : public BaseWindow {
   engine::Ref<engine::Text> txt_highest;
   engine::Ref<engine::Text> txt_passLvl;
   engine::Ref<engine::SceneNode> btn_Continue;
+  engine::Ref<engine::SceneNode> btn_watchBest;
   engine::Ref<ChildPanelBase> childPanel_Welcom;
   engine::Ref<ChildPanelBase> childPanel_Shop;
   engine::Ref<GRadioButton> btn_Welcome;
