@@ -15,19 +15,13 @@
 #include "engine/replay/recording.h"
 #include "replay/game_records.h"
 #include "support/process_run.h"
+#include "support/recording_files.h"
 #include "support/temp_dir.h"
 
 namespace plumora::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // Every file under the folder with its bytes.
 std::map<std::string, std::string> Contents(const fs::path& folder) {
@@ -85,11 +79,7 @@ TEST_F(WatchedGame, AFileItCannotPlayIsNamedWithTheReasonAndEndsWithStatusTwo) {
        }},
       {"another build's recording",
        [](const fs::path& best, const fs::path& f) {
-         std::string bytes = ReadAll(best);
-         engine::Recording r = *engine::DecodeRecording({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}).recording;
-         r.buildId += "-other";
-         std::vector<uint8_t> other = engine::EncodeRecording(r);
-         WriteAll(f / "other.plrp", {other.begin(), other.end()});
+         WriteAll(f / "other.plrp", OfAnotherBuild(ReadAll(best)));
          return f / "other.plrp";
        }},
   };

@@ -20,6 +20,7 @@
 #include "replay/game_records.h"
 #include "support/harness.h"
 #include "support/process_run.h"
+#include "support/recording_files.h"
 #include "support/temp_dir.h"
 #include "ui/ui_manager.h"
 #include "ui/welcome/panel_welcome.h"
@@ -28,13 +29,6 @@ namespace plumora::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // The best game of one autoplayed game, recorded by the real executable, for every test here.
 class BestGame : public ::testing::Test {
@@ -84,16 +78,7 @@ TEST_F(BestGame, TheMenuAndTheLosePanelOfferOnlyABestGameThisBuildCanPlay) {
   const std::vector<Kept> cases = {
       {"no best game yet", [] { return std::string(); }, false},
       {"a best game of this build", [] { return BestBytes(); }, true},
-      {"a best game of another build",
-       [] {
-         std::string bytes = BestBytes();
-         engine::Recording r =
-             *engine::DecodeRecording({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}).recording;
-         r.buildId += "-older";
-         std::vector<uint8_t> other = engine::EncodeRecording(r);
-         return std::string(other.begin(), other.end());
-       },
-       false},
+      {"a best game of another build", [] { return OfAnotherBuild(BestBytes()); }, false},
       {"a damaged best game", [] { return BestBytes().substr(0, 40); }, false},
   };
   for (const Kept& c : cases) {
