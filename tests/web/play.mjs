@@ -181,9 +181,17 @@ try {
     await page.waitForTimeout(1200);
     merged = (await inspect('txt_score')).text !== startScore;
   }
+  check(merged, `two fruits merged and the score changed (${startScore} → ${(await inspect('txt_score')).text})`);
+  // A merge may set off more as the pieces settle: the board is left until its score and its
+  // pieces' sizes have held still for a second and a half.
+  let seen = '';
+  let stillSince = Date.now();
+  await waitFor('the board to come to rest', async () => {
+    const now = JSON.stringify([(await inspect('txt_score')).text, (await inspectAll('Watermelon')).map((p) => p.scale.toFixed(2))]);
+    if (now !== seen) [seen, stillSince] = [now, Date.now()];
+    return Date.now() - stillSince > 1500;
+  }, 40);
   const boardScore = (await inspect('txt_score')).text;
-  check(merged, `two fruits merged and the score changed (${startScore} → ${boardScore})`);
-  await page.waitForTimeout(1000);
   const pieces = (await inspectAll('Watermelon')).length;
   check(pieces > 1 && (await grownPieces()) === pieces, `the ${pieces} pieces in play are at full size`);
   await shot('4-board');
@@ -210,9 +218,10 @@ try {
   await page.waitForTimeout(1500);  // the board is rebuilt and its score set after the window opens
   const again = await inspect('txt_score');
   check(again.text === boardScore, `Continue brings back the board with its score (${again.text})`);
+  const grown = await waitFor('the pieces brought back to grow', async () => (await grownPieces()) === pieces, 10)
+    .then(() => true, () => false);
   const sizes = (await inspectAll('Watermelon')).map((p) => p.scale.toFixed(2));
-  check(sizes.length === pieces && (await grownPieces()) === pieces,
-    `the ${pieces} pieces brought back grow to full size (${sizes.join(' ')})`);
+  check(grown && sizes.length === pieces, `the ${pieces} pieces brought back grow to full size (${sizes.join(' ')})`);
   await shot('6-continued-board');
 } catch (e) {
   check(false, e.message);
