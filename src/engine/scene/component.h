@@ -4,6 +4,7 @@
 // LateUpdate every frame while active and enabled, OnDisable, OnDestroy. After each physics step
 // the physics world calls the contact hooks (see engine/physics/physics2d.h). The hooks are private
 // virtuals called by the scene, so an override never has to remember to call a base.
+#include <cstdint>
 #include <string>
 
 #include "engine/scene/object.h"
@@ -44,11 +45,22 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
-  virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
-  virtual void OnCollisionStay2D(const Collision2D& /*collision*/) {}
-  virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
-  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
-  virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+  // Most components keep these as they are; the first call notes that, and the physics world
+  // passes them over from then on (a settled pile would otherwise call every component of every
+  // touching piece each step for nothing).
+  enum ContactHook : uint8_t {
+    kCollisionEnter = 1,
+    kCollisionStay = 2,
+    kCollisionExit = 4,
+    kTriggerEnter = 8,
+    kTriggerExit = 16,
+  };
+  virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) { unheardContacts_ |= kCollisionEnter; }
+  virtual void OnCollisionStay2D(const Collision2D& /*collision*/) { unheardContacts_ |= kCollisionStay; }
+  virtual void OnCollisionExit2D(const Collision2D& /*collision*/) { unheardContacts_ |= kCollisionExit; }
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) { unheardContacts_ |= kTriggerEnter; }
+  virtual void OnTriggerExit2D(Collider2D& /*other*/) { unheardContacts_ |= kTriggerExit; }
+  bool Hears(ContactHook hook) const { return !(unheardContacts_ & hook); }
 
   // Lifecycle bookkeeping, driven by SceneNode and Scene.
   void RunAwake();
@@ -61,6 +73,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool started_ = false;
+  uint8_t unheardContacts_ = 0;  // the contact hooks this component left as they are
 };
 
 }  // namespace engine

@@ -12,9 +12,13 @@ SceneNode::~SceneNode() = default;
 // --- activity
 
 bool SceneNode::ActiveInHierarchy() const {
-  for (const SceneNode* n = this; n; n = n->parent_)
-    if (!n->activeSelf_) return false;
-  return true;
+  // Asked of every component the scene, the physics and the pointer walk past, many times a frame;
+  // the answer holds until some node's activity or parent changes, which moves the scene's stamp.
+  if (activeStamp_ != scene_->activityStamp_) {
+    activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->ActiveInHierarchy());
+    activeStamp_ = scene_->activityStamp_;
+  }
+  return activeInHierarchy_;
 }
 
 void SceneNode::SetActive(bool active) {
@@ -22,6 +26,7 @@ void SceneNode::SetActive(bool active) {
   scene_->TouchActivity();
   bool parentActive = !parent_ || parent_->ActiveInHierarchy();
   activeSelf_ = active;
+  scene_->TouchActivity();
   if (parentActive) PropagateActivation(active);
 }
 
@@ -88,6 +93,7 @@ void SceneNode::SetParent(SceneNode* parent, WorldPositionStays stays) {
 
   std::unique_ptr<SceneNode> self = scene_->Detach(*this);
   parent_ = parent;
+  scene_->TouchActivity();
   (parent ? parent->children_ : scene_->roots_).push_back(std::move(self));
   LayoutChanged();
 
@@ -232,9 +238,16 @@ Vector2 SceneNode::ParentRectMin() const {
 }
 
 Vector2 SceneNode::AnchorReference() const {
-  Vector2 size = ParentRectSize();
-  Vector2 a{Lerp(anchorMin_.x, anchorMax_.x, pivot_.x), Lerp(anchorMin_.y, anchorMax_.y, pivot_.y)};
-  return ParentRectMin() + Vector2::Scale(size, a);
+  // Every read and write of a rect node's position goes through here (a piece in the box, each
+  // physics step); it only moves with the layout.
+  uint64_t stamp = scene_->LayoutStamp();
+  if (anchorReferenceStamp_ != stamp) {
+    Vector2 size = ParentRectSize();
+    Vector2 a{Lerp(anchorMin_.x, anchorMax_.x, pivot_.x), Lerp(anchorMin_.y, anchorMax_.y, pivot_.y)};
+    anchorReferenceCache_ = ParentRectMin() + Vector2::Scale(size, a);
+    anchorReferenceStamp_ = stamp;
+  }
+  return anchorReferenceCache_;
 }
 
 void SceneNode::SetAnchorMin(Vector2 v) {
@@ -255,7 +268,8 @@ void SceneNode::SetAnchors(Vector2 min, Vector2 max) {
 
 void SceneNode::SetPivot(Vector2 v) {
   pivot_ = v;
-  TransformChanged();
+  // Where this node and its children are anchored moves with it.
+  LayoutChanged();
 }
 
 void SceneNode::SetAnchoredPosition(Vector2 v) {

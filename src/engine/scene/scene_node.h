@@ -3,6 +3,7 @@
 // transform (position, rotation about z in degrees, scale) and, for nodes under a canvas, a rect
 // (anchors, pivot, anchored position, size delta). World placement is always computed from the
 // chain of parents, never stored twice.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -149,6 +150,8 @@ class SceneNode final : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  mutable bool activeInHierarchy_ = true;
+  mutable uint64_t activeStamp_ = 0;  // the scene's activity stamp activeInHierarchy_ was found at
   bool dontDestroyOnLoad_ = false;
   bool hidden_ = false;
   bool destroying_ = false;
@@ -172,6 +175,8 @@ class SceneNode final : public Object {
   mutable uint64_t worldCacheStamp_ = 0;
   mutable Vector2 rectSizeCache_;
   mutable uint64_t rectSizeStamp_ = 0;
+  mutable Vector2 anchorReferenceCache_;
+  mutable uint64_t anchorReferenceStamp_ = 0;
 };
 
 template <class T>

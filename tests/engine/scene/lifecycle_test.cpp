@@ -24,6 +24,7 @@ class Recorder : public Component {
   explicit Recorder(std::string name) : label(std::move(name)) {}
   std::string label;
   std::function<void(Recorder&)> onUpdate;
+  std::function<void(Recorder&)> onDisable;
 
  private:
   void Note(const char* hook) { Journal().push_back(label + "." + hook); }
@@ -35,7 +36,10 @@ class Recorder : public Component {
     if (onUpdate) onUpdate(*this);
   }
   void LateUpdate() override { Note("LateUpdate"); }
-  void OnDisable() override { Note("OnDisable"); }
+  void OnDisable() override {
+    Note("OnDisable");
+    if (onDisable) onDisable(*this);
+  }
   void OnDestroy() override { Note("OnDestroy"); }
 };
 
@@ -178,6 +182,48 @@ TEST_F(LifecycleTest, ReparentingUnderInactiveNodeDisables) {
   EXPECT_TRUE(n.ActiveSelf());
 }
 
+// Activity is read far more often than it changes; each switch or move must show at once, deep in
+// the tree and from inside the hooks that the switch itself runs.
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsEverySwitchAndMoveAtOnce) {
+  SceneNode& root = scene.CreateNode("root");
+  SceneNode& a = root.CreateChild("a");
+  SceneNode& b = a.CreateChild("b");
+  SceneNode& c = b.CreateChild("c");
+  SceneNode& hidden = scene.CreateNode("hidden");
+  hidden.SetActive(false);
+  Recorder& watcher = Add(c, "c");
+  std::vector<bool> seenInHook;
+  watcher.onDisable = [&](Recorder&) { seenInHook = {a.ActiveInHierarchy(), c.ActiveInHierarchy()}; };
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool a, b, c;
+  };
+  const Step steps[] = {
+      {"at first", [] {}, true, true, true},
+      {"a switched off", [&] { a.SetActive(false); }, false, false, false},
+      {"b switched off under a switched-off a", [&] { b.SetActive(false); }, false, false, false},
+      {"a switched on, b still off", [&] { a.SetActive(true); }, true, false, false},
+      {"c moved up to root", [&] { c.SetParent(&root); }, true, false, true},
+      {"c moved under the hidden node", [&] { c.SetParent(&hidden); }, true, false, false},
+      {"the hidden node shown", [&] { hidden.SetActive(true); }, true, false, true},
+      {"b switched on", [&] { b.SetActive(true); }, true, true, true},
+      {"root switched off", [&] { root.SetActive(false); }, false, false, true},
+  };
+  for (const Step& step : steps) {
+    // Asked before the change too, so an answer kept from before would show.
+    (void)a.ActiveInHierarchy(), (void)b.ActiveInHierarchy(), (void)c.ActiveInHierarchy();
+    step.act();
+    EXPECT_EQ(a.ActiveInHierarchy(), step.a) << step.what;
+    EXPECT_EQ(b.ActiveInHierarchy(), step.b) << step.what;
+    EXPECT_EQ(c.ActiveInHierarchy(), step.c) << step.what;
+  }
+  // c was last switched off by its move under the hidden node; its hook saw itself off, a still on.
+  EXPECT_EQ(seenInHook, (std::vector<bool>{true, false}));
+  watcher.onDisable = nullptr;  // the scene's teardown outlives this test's locals
+}
+
 TEST(SceneTreeTest, SiblingOrderFindAndPaths) {
   Scene scene;
   SceneNode& root = scene.CreateNode("Root");
@@ -242,6 +288,42 @@ TEST(SceneRectTest, AnchorsPivotAndOffsetsFollowTheParentRect) {
   narrow.SetSizeDelta({300, 100});
   bar.SetParent(&narrow);  // and a new parent
   EXPECT_EQ(bar.RectSize().x, 280);
+}
+
+// A rect node's position is read far more often than its anchor point moves; each change that
+// moves the anchor point shows at once.
+TEST(SceneRectTest, PositionFollowsEveryChangeOfWhereTheNodeIsAnchored) {
+  Scene scene;
+  SceneNode& box = scene.CreateNode("box");
+  box.EnableRect();
+  box.SetSizeDelta({200, 100});
+  SceneNode& other = scene.CreateNode("other");
+  other.EnableRect();
+  other.SetSizeDelta({400, 400});
+  SceneNode& piece = box.CreateChild("piece");
+  piece.EnableRect();
+  piece.SetAnchors({1, 0.5f}, {1, 0.5f});  // the middle of the box's right edge
+  piece.SetAnchoredPosition({10, 0});
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    engine::Vector2 at;
+  };
+  const Step steps[] = {
+      {"at first", [] {}, {110, 0}},
+      {"the box widened", [&] { box.SetSizeDelta({300, 100}); }, {160, 0}},
+      {"the box's pivot at its corner", [&] { box.SetPivot({0, 0}); }, {310, 50}},
+      {"stretched over the box", [&] { piece.SetAnchors({0, 0}, {1, 1}); }, {160, 50}},
+      {"its own pivot at its top right", [&] { piece.SetPivot({1, 1}); }, {310, 100}},
+      {"moved into another box", [&] { piece.SetParent(&other); }, {210, 200}},
+  };
+  for (const Step& step : steps) {
+    (void)piece.LocalPosition();  // asked before the change too, so a kept answer would show
+    step.act();
+    EXPECT_EQ(piece.LocalPosition().xy(), step.at) << step.what;
+    EXPECT_EQ(piece.Position().xy(), piece.Parent()->TransformPoint(step.at)) << step.what;
+  }
 }
 
 }  // namespace
