@@ -6,6 +6,8 @@
 
 #include "engine/core/math.h"
 
+class b2Contact;
+
 namespace engine {
 
 class Collider2D;
@@ -24,12 +26,28 @@ struct Collision2D {
   // The other collider's body; null when it has no Rigidbody2D (a wall).
   Rigidbody2D* rigidbody = nullptr;
   Rigidbody2D* otherRigidbody = nullptr;
-  // Up to two points of one touching manifold; none in OnCollisionExit2D.
-  int contactCount = 0;
-  std::array<ContactPoint2D, 2> contacts{};
+
+  Collision2D() = default;
+  // A copy holds the points themselves, so it may be kept past the call.
+  Collision2D(const Collision2D& other);
+  Collision2D& operator=(const Collision2D& other);
+
+  // Up to two points of one touching manifold; none in OnCollisionExit2D. Worked out when first
+  // asked: most receivers only want to know whom they touch, and a settled pile touches a lot.
+  int contactCount() const;
+  const std::array<ContactPoint2D, 2>& contacts() const;
 
   // The other collider's node, whose name, tag and layer the game looks at.
   SceneNode& gameObject() const;
+
+ private:
+  friend class PhysicsWorld;
+  void WorkOutPoints() const;
+
+  // The touching contact the points are read from, until they have been.
+  mutable b2Contact* source_ = nullptr;
+  mutable int contactCount_ = 0;
+  mutable std::array<ContactPoint2D, 2> contacts_{};
 };
 
 struct RaycastHit2D {

@@ -397,6 +397,7 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
     return;
   }
   // Outside a step a contact ends because a fixture or body is taken out (or rebuilt).
+  if (inFlight_ && inFlight_->source_ == contact) inFlight_->WorkOutPoints();
   Pair* pair = FindPair(a, b);
   if (!pair) return;
   std::erase(pair->touching, contact);
@@ -468,76 +469,105 @@ void PhysicsWorld::Dispatch() {
   dispatching_ = true;
   for (auto [index, kind] : work_) {
     Pair& p = pairs_[index];
-    // The contact points are the same for both sides; only the normal turns round.
-    Collision2D collision = Describe(p);
     if (kind == Kind::EnterExit) {
       // Touched and parted within one step: a brush still counts as a touch.
       for (Kind k : {Kind::Enter, Kind::Exit}) {
-        Send(p, k, collision, true);
-        Send(p, k, collision, false);
+        Send(p, k, true);
+        Send(p, k, false);
       }
     } else {
-      Send(p, kind, collision, true);
-      Send(p, kind, collision, false);
+      Send(p, kind, true);
+      Send(p, kind, false);
     }
   }
   dispatching_ = false;
   std::erase_if(pairs_, [](const Pair& p) { return p.dropped || (!p.entered && p.touching.empty()); });
 }
 
-Collision2D PhysicsWorld::Describe(const Pair& pair) const {
-  Collision2D collision;
-  if (pair.trigger || pair.touching.empty() || !Live(pair)) return collision;
-  b2Contact* contact = pair.touching.front();
-  b2WorldManifold manifold;
-  contact->GetWorldManifold(&manifold);
-  // Box2D's normal points from fixture A to fixture B; this one points at side A's collider.
-  b2Vec2 normal = ColliderOf(contact->GetFixtureA()) == pair.a.Get() ? -manifold.normal : manifold.normal;
-  collision.contactCount = contact->GetManifold()->pointCount;
-  for (int i = 0; i < collision.contactCount; ++i)
-    collision.contacts[static_cast<size_t>(i)] = {ToVector(manifold.points[i]), ToVector(normal)};
-  return collision;
-}
-
-void PhysicsWorld::Send(Pair& pair, Kind kind, Collision2D collision, bool sideA) {
+void PhysicsWorld::Send(Pair& pair, Kind kind, bool sideA) {
   if (!Live(pair)) return;
   Collider2D& self = *(sideA ? pair.a.Get() : pair.b.Get());
   Collider2D& other = *(sideA ? pair.b.Get() : pair.a.Get());
+  Component::ContactHook hook = kind == Kind::Stay    ? Component::kCollisionStay
+                                : kind == Kind::Enter ? (pair.trigger ? Component::kTriggerEnter : Component::kCollisionEnter)
+                                                      : (pair.trigger ? Component::kTriggerExit : Component::kCollisionExit);
+  // The receivers as they are now: a callback may add or destroy components.
+  receivers_.clear();
+  for (auto& c : self.Node().Components())
+    if (c->Hears(hook)) receivers_.push_back(c.get());
+  if (receivers_.empty()) return;
+
+  Collision2D collision;
   if (!pair.trigger) {
     collision.collider = &other;
     collision.otherCollider = &self;
     collision.rigidbody = other.attachedRigidbody();
     collision.otherRigidbody = self.attachedRigidbody();
-    if (!sideA)
-      for (ContactPoint2D& point : collision.contacts) point.normal = -point.normal;
+    if (kind != Kind::Exit && !pair.touching.empty()) collision.source_ = pair.touching.front();
   }
-
-  // The receivers as they are now: a callback may add or destroy components.
-  receivers_.clear();
-  for (auto& c : self.Node().Components()) receivers_.push_back(c.get());
+  // Should a callback end the touch (a merge removes the partner), the points are read before
+  // the contact goes.
+  inFlight_ = &collision;
   for (Component* c : receivers_) {
-    if (!Live(pair)) return;
+    if (!Live(pair)) break;
     if (!c->IsActiveAndEnabled()) continue;
-    switch (kind) {
-      case Kind::Enter:
-        if (pair.trigger)
-          Guarded(*c, "OnTriggerEnter2D", [&] { c->OnTriggerEnter2D(other); });
-        else
-          Guarded(*c, "OnCollisionEnter2D", [&] { c->OnCollisionEnter2D(collision); });
+    switch (hook) {
+      case Component::kCollisionEnter:
+        Guarded(*c, "OnCollisionEnter2D", [&] { c->OnCollisionEnter2D(collision); });
         break;
-      case Kind::Stay:
+      case Component::kCollisionStay:
         Guarded(*c, "OnCollisionStay2D", [&] { c->OnCollisionStay2D(collision); });
         break;
-      case Kind::Exit:
-        if (pair.trigger)
-          Guarded(*c, "OnTriggerExit2D", [&] { c->OnTriggerExit2D(other); });
-        else
-          Guarded(*c, "OnCollisionExit2D", [&] { c->OnCollisionExit2D(collision); });
+      case Component::kCollisionExit:
+        Guarded(*c, "OnCollisionExit2D", [&] { c->OnCollisionExit2D(collision); });
         break;
-      case Kind::EnterExit:
+      case Component::kTriggerEnter:
+        Guarded(*c, "OnTriggerEnter2D", [&] { c->OnTriggerEnter2D(other); });
+        break;
+      case Component::kTriggerExit:
+        Guarded(*c, "OnTriggerExit2D", [&] { c->OnTriggerExit2D(other); });
         break;
     }
   }
+  inFlight_ = nullptr;
+}
+
+// --- the points of a collision
+
+Collision2D::Collision2D(const Collision2D& other) { *this = other; }
+
+Collision2D& Collision2D::operator=(const Collision2D& other) {
+  other.WorkOutPoints();
+  collider = other.collider;
+  otherCollider = other.otherCollider;
+  rigidbody = other.rigidbody;
+  otherRigidbody = other.otherRigidbody;
+  source_ = nullptr;
+  contactCount_ = other.contactCount_;
+  contacts_ = other.contacts_;
+  return *this;
+}
+
+int Collision2D::contactCount() const {
+  WorkOutPoints();
+  return contactCount_;
+}
+
+const std::array<ContactPoint2D, 2>& Collision2D::contacts() const {
+  WorkOutPoints();
+  return contacts_;
+}
+
+void Collision2D::WorkOutPoints() const {
+  if (!source_) return;
+  b2WorldManifold manifold;
+  source_->GetWorldManifold(&manifold);
+  // Box2D's normal points from fixture A to fixture B; this one points at the receiver.
+  b2Vec2 normal = ColliderOf(source_->GetFixtureA()) == otherCollider ? -manifold.normal : manifold.normal;
+  contactCount_ = source_->GetManifold()->pointCount;
+  for (int i = 0; i < contactCount_; ++i)
+    contacts_[static_cast<size_t>(i)] = {ToVector(manifold.points[i]), ToVector(normal)};
+  source_ = nullptr;
 }
 
 // --- queries

@@ -86,9 +86,7 @@ class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
   void PullNodes();
   void PushNodes();
   void Dispatch();
-  // Side A's view of the pair's contact; Send turns it round for side B.
-  Collision2D Describe(const Pair& pair) const;
-  void Send(Pair& pair, Kind kind, Collision2D collision, bool sideA);
+  void Send(Pair& pair, Kind kind, bool sideA);
   bool Live(const Pair& pair) const;
   // Whether either body of a touching contact is awake.
   static bool Awake(const b2Contact& contact);
@@ -123,6 +121,7 @@ class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
   std::vector<Pair> pairs_;
   std::vector<std::pair<size_t, Kind>> work_;
   std::vector<Component*> receivers_;
+  Collision2D* inFlight_ = nullptr;  // the collision whose callbacks are running
   struct PushTarget {
     Rigidbody2D* rigidbody;
     Vector3 local;

@@ -97,13 +97,13 @@ TEST_F(ContactsTest, CollisionNamesBothSidesWithNormalsTowardsTheReceiver) {
   EXPECT_EQ(b.otherRigidbody, ball.GetComponent<Rigidbody2D>());
   EXPECT_TRUE(b.gameObject().CompareTag("ground"));
   EXPECT_EQ(b.gameObject().Layer(), 9);
-  ASSERT_EQ(b.contactCount, 1);
-  EXPECT_NEAR(b.contacts[0].normal.y, 1, 1e-4f);
-  EXPECT_NEAR(b.contacts[0].point.x, 0.25f, 0.01f);
-  EXPECT_NEAR(b.contacts[0].point.y, 0, 0.02f);
+  ASSERT_EQ(b.contactCount(), 1);
+  EXPECT_NEAR(b.contacts()[0].normal.y, 1, 1e-4f);
+  EXPECT_NEAR(b.contacts()[0].point.x, 0.25f, 0.01f);
+  EXPECT_NEAR(b.contacts()[0].point.y, 0, 0.02f);
   const Collision2D& f = onFloor.collisions[0];
   EXPECT_EQ(f.rigidbody, ball.GetComponent<Rigidbody2D>());
-  EXPECT_NEAR(f.contacts[0].normal.y, -1, 1e-4f);
+  EXPECT_NEAR(f.contacts()[0].normal.y, -1, 1e-4f);
 }
 
 // Two pieces meet; the first to hear of it acts, as the merge does, and the other is told nothing.
@@ -153,6 +153,115 @@ TEST_P(DestroyInCallbackTest, IsSafeAndTheOtherSideHearsNothingMore) {
 
 INSTANTIATE_TEST_SUITE_P(Removals, DestroyInCallbackTest, testing::Values(Removes::Other, Removes::Self, Removes::Both),
                          testing::PrintToStringParamName());
+
+// A merge removes the partner from inside the callback; the points of the touch that caused it
+// are still there to be read, before or after the removal, and in a copy kept for later.
+class PointsAfterRemovalTest : public ContactsTest, public testing::WithParamInterface<bool> {};
+
+class Merger : public Component {
+ public:
+  bool removeFirst = false;
+  int count = -1;
+  ContactPoint2D seen;
+  Collision2D kept;
+
+ private:
+  void OnCollisionEnter2D(const Collision2D& c) override {
+    if (count >= 0) return;
+    if (removeFirst) Destroy(c.gameObject());
+    count = c.contactCount();
+    seen = c.contacts()[0];
+    if (!removeFirst) Destroy(c.gameObject());
+    kept = c;
+  }
+};
+
+TEST_P(PointsAfterRemovalTest, AreThoseOfTheTouch) {
+  Physics2D::SetGravity({0, 0});
+  SceneNode& left = Ball("left", {-1, 0});
+  SceneNode& right = Ball("right", {1, 0});
+  left.GetComponent<Rigidbody2D>()->SetVelocity({3, 0});
+  right.GetComponent<Rigidbody2D>()->SetVelocity({-3, 0});
+  Merger& merger = left.AddComponent<Merger>();
+  merger.removeFirst = GetParam();
+  Seconds(1);
+  ASSERT_EQ(merger.count, 1) << "two circles touch at one point";
+  EXPECT_NEAR(merger.seen.point.x, 0, 0.05f);
+  EXPECT_NEAR(merger.seen.point.y, 0, 1e-4f);
+  EXPECT_NEAR(merger.seen.normal.x, -1, 1e-4f) << "from the partner on the right towards the receiver";
+  ASSERT_EQ(merger.kept.contactCount(), 1);
+  EXPECT_EQ(merger.kept.contacts()[0].point.x, merger.seen.point.x);
+  EXPECT_EQ(merger.kept.contacts()[0].normal.x, merger.seen.normal.x);
+  EXPECT_FALSE(right.IsAlive());
+  scene.FreeDestroyed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, PointsAfterRemovalTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "RemovedFirst" : "ReadFirst"; });
+
+// Components that answer only some of the contact hooks, side by side with one that answers none:
+// each hears exactly its own, however often the others were passed over.
+class OnlyEnter : public Component {
+ public:
+  int heard = 0;
+
+ private:
+  void OnCollisionEnter2D(const Collision2D&) override { ++heard; }
+};
+class OnlyStay : public Component {
+ public:
+  int heard = 0;
+
+ private:
+  void OnCollisionStay2D(const Collision2D&) override { ++heard; }
+};
+class OnlyExit : public Component {
+ public:
+  int heard = 0;
+
+ private:
+  void OnCollisionExit2D(const Collision2D&) override { ++heard; }
+};
+class Deaf : public Component {};
+
+TEST_F(ContactsTest, EachComponentHearsTheHooksItAnswersAndThoseAddedOrRemovedMidStepFollow) {
+  Wall("floor", {0, -0.5f}, {10, 1});
+  SceneNode& ball = Ball("ball", {0, 0.55f});
+  ball.AddComponent<Deaf>();
+  auto& enter = ball.AddComponent<OnlyEnter>();
+  auto& stay = ball.AddComponent<OnlyStay>();
+  auto& exit = ball.AddComponent<OnlyExit>();
+  auto& recorder = Record(ball);
+  // Added by the enter callback and removed again by the same callback a few steps on: the
+  // newcomer hears from the next step, the removed one nothing after its removal.
+  OnlyStay* late = nullptr;
+  OnlyStay* doomed = &ball.AddComponent<OnlyStay>();
+  recorder.onEnter = [&](Collider2D&) {
+    late = &ball.AddComponent<OnlyStay>();
+    Destroy(*doomed);
+  };
+  ASSERT_TRUE(StepUntil("enter"));
+  ball.GetComponent<Rigidbody2D>()->SetGravityScale(0);
+  ball.GetComponent<Rigidbody2D>()->SetVelocity({0, 0});
+  Steps(5);
+  ball.SetPosition({0, 5});
+  Steps(3);
+
+  struct Row {
+    const char* who;
+    int heard, expected;
+  };
+  const Row rows[] = {
+      {"enter only", enter.heard, 1},
+      {"stay only", stay.heard, 5},
+      {"exit only", exit.heard, 1},
+      {"added by the enter callback", late ? late->heard : -1, 5},
+      {"removed by the enter callback", doomed->IsAlive() ? -1 : doomed->heard, 0},
+  };
+  for (const Row& row : rows) EXPECT_EQ(row.heard, row.expected) << row.who;
+  EXPECT_EQ(LogWith("ball stay").size(), 5u) << "the recorder answers every hook";
+  scene.FreeDestroyed();
+}
 
 TEST_F(ContactsTest, TriggerReportsEnterAndExitToBothAndStopsNothing) {
   SceneNode& zone = Wall("zone", {0, 0}, {4, 1});
