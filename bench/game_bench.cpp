@@ -108,13 +108,27 @@ void PieceCounts(benchmark::internal::Benchmark* b) {
   for (int pieces : {30, 60, 100}) b->Arg(pieces);
 }
 
+// The settled pile asleep, as it lies, and awake: both sides then wake every body before each
+// frame, so Box2D solves the whole pile every step and every touching pair is told it still
+// touches.
+void PilesAsleepAndAwake(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"pieces", "awake"});
+  for (int pieces : {30, 100})
+    for (int awake : {0, 1}) b->Args({pieces, awake});
+}
+
 void BM_GameFrame(benchmark::State& state) {
   Board board(static_cast<int>(state.range(0)));
   if (!board.Ready()) return state.SkipWithError("the board did not keep its pieces");
-  for (auto _ : state) board.Harness().RunFrames(1);
+  const bool wake = state.range(1) != 0;
+  for (auto _ : state) {
+    if (wake)
+      for (Watermelon* piece : board.Pieces()) piece->Body()->WakeUp();
+    board.Harness().RunFrames(1);
+  }
   state.counters["awakeBodies"] = board.Awake();
 }
-BENCHMARK(BM_GameFrame)->Apply(PieceCounts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame)->Apply(PilesAsleepAndAwake)->Unit(benchmark::kMicrosecond);
 
 // The frame loop's stages in its order (engine.cpp, Engine::RunFrame), all but the draw.
 void RunFrameWithoutDrawing(engine::Scene& scene) {
@@ -198,7 +212,10 @@ void BM_GameBareBox2DFrame(benchmark::State& state) {
     bodies.push_back(body);
   }
   for (int i = 0; i < kSettleSeconds * 120; ++i) world.Step(engine::Physics2D::kFixedStep, 8, 3);
+  const bool wake = state.range(1) != 0;
   for (auto _ : state) {
+    if (wake)
+      for (b2Body* body : bodies) body->SetAwake(true);
     world.Step(engine::Physics2D::kFixedStep, 8, 3);
     world.Step(engine::Physics2D::kFixedStep, 8, 3);
   }
@@ -206,7 +223,7 @@ void BM_GameBareBox2DFrame(benchmark::State& state) {
   for (b2Body* b : bodies) awake += b->IsAwake();
   state.counters["awakeBodies"] = awake;
 }
-BENCHMARK(BM_GameBareBox2DFrame)->Apply(PieceCounts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameBareBox2DFrame)->Apply(PilesAsleepAndAwake)->Unit(benchmark::kMicrosecond);
 
 void BM_SoftwareFrame(benchmark::State& state) {
   Board board(static_cast<int>(state.range(0)));
