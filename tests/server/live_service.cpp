@@ -15,6 +15,10 @@ std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
 
 VerifierLimits TestVerifierLimits() {
   VerifierLimits limits;
+  // A loaded or instrumented machine replays many times slower than the service's real host: the
+  // tests judge what a replay finds, never how fast it found it.
+  limits.cpuSeconds = 240;
+  limits.wallSeconds = 280;
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
   limits.memoryBytes = 0;
@@ -77,7 +81,8 @@ void LiveService::HoldTopScores(std::int64_t topRows, unsigned verifiers, std::i
 
 VerificationCounts LiveService::WaitUntilSettled(std::int64_t settled) {
   VerificationCounts counts;
-  for (int i = 0; i < 6000; ++i) {
+  // Bounded by the test's own time limit rather than a guess at how slow the machine may be.
+  for (int i = 0; i < 28000; ++i) {
     counts = store_->Verifications();
     if (counts.verified + counts.rejected >= settled) return counts;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -23,6 +23,7 @@ class VerificationProcessTest : public ::testing::Test {
   std::vector<std::string> Args(const std::string& store, const std::string& verifier) const {
     return {"--listen",        "127.0.0.1:0", "--store",   store, "--private-key", keys_.privateKey.string(),
             "--shared-key-file", keys_.sharedKeyFile.string(), "--verifier", verifier, "--verifiers", "1",
+            "--verify-seconds", std::to_string(TestVerifierLimits().cpuSeconds),
             "--verify-memory-mb", std::to_string(TestVerifierLimits().memoryBytes >> 20), "--address-limit", "0"};
   }
 
@@ -57,7 +58,8 @@ TEST_F(VerificationProcessTest, TwoServicesOverOneRedisVerifyAQueueOfTwentyBetwe
     ASSERT_EQ(sent.status, 200) << sent.body.dump();
   }
   Json status;
-  for (int i = 0; i < 12000 && (status = Status(ports[i % 2]).body).value("verified", 0) < kGames; ++i) {
+  // Up to the test's own time limit: twenty replays on two slow or instrumented cores take minutes.
+  for (int i = 0; i < 50000 && (status = Status(ports[i % 2]).body).value("verified", 0) < kGames; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_EQ(status, Json::parse(R"({"pending":0,"verified":20,"rejected":0})")) << a.Process().Output();
