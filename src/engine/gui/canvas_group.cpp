@@ -5,8 +5,9 @@ namespace engine {
 bool CanvasGroup::AllowsInteraction(const SceneNode& node) {
   for (const SceneNode* n = &node; n; n = n->Parent()) {
     bool stop = false;
-    for (CanvasGroup* g : n->GetComponents<CanvasGroup>()) {
-      if (!g->Enabled()) continue;
+    for (auto& c : n->Components()) {
+      auto* g = c->IsAlive() ? ComponentCast<CanvasGroup>(c.get()) : nullptr;
+      if (!g || !g->Enabled()) continue;
       if (!g->interactable) return false;
       if (g->ignoreParentGroups) stop = true;
     }

@@ -66,6 +66,7 @@ class Collider2D : public Component {
   BodyLink ownBody_;
   std::vector<b2Fixture*> fixtures_;
   Vector2 builtScale_;
+  uint64_t scaleStamp_ = 0;  // the scene's transform stamp when builtScale_ was last checked
   int builtLayer_ = 0;
 };
 

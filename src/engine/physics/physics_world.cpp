@@ -11,6 +11,7 @@
 #include "engine/physics/layers.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/scene/scene.h"
 
 namespace engine {
 namespace {
@@ -324,9 +325,14 @@ void PhysicsWorld::PullNodes() {
   }
   for (BodyLink* link : staticLinks_) pull(*link, false);
   for (Collider2D* c : colliders_) {
-    if (WorldScale(c->Node()) != c->builtScale_) {
-      KeepContacts keep;
-      c->BuildFixtures();
+    // The scale is a walk up the tree; it can only have changed with some transform.
+    uint64_t stamp = c->Node().GetScene().TransformStamp();
+    if (c->scaleStamp_ != stamp) {
+      c->scaleStamp_ = stamp;
+      if (WorldScale(c->Node()) != c->builtScale_) {
+        KeepContacts keep;
+        c->BuildFixtures();
+      }
     }
     int layer = c->Node().Layer();
     if (layer != c->builtLayer_) {
@@ -488,7 +494,7 @@ void PhysicsWorld::Send(Pair& pair, Kind kind, bool sideA) {
   if (!Live(pair)) return;
   Collider2D& self = *(sideA ? pair.a.Get() : pair.b.Get());
   Collider2D& other = *(sideA ? pair.b.Get() : pair.a.Get());
-  Component::ContactHook hook = kind == Kind::Stay    ? Component::kCollisionStay
+  Component::Hook hook = kind == Kind::Stay    ? Component::kCollisionStay
                                 : kind == Kind::Enter ? (pair.trigger ? Component::kTriggerEnter : Component::kCollisionEnter)
                                                       : (pair.trigger ? Component::kTriggerExit : Component::kCollisionExit);
   // The receivers as they are now: a callback may add or destroy components.

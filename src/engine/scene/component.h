@@ -36,31 +36,35 @@ class Component : public Object {
   friend class Scene;
   friend class PhysicsWorld;
 
+  // Most components leave some of these as they are; the first call of such a hook notes it, and
+  // the frame's passes and the physics world pass the component over for that hook from then on (a
+  // settled pile would otherwise call every component of every touching piece each step, and the
+  // interface's hundreds of components each frame, for nothing).
+  enum Hook : uint8_t {
+    kUpdate = 1,
+    kLateUpdate = 2,
+    kCollisionEnter = 4,
+    kCollisionStay = 8,
+    kCollisionExit = 16,
+    kTriggerEnter = 32,
+    kTriggerExit = 64,
+  };
+  bool Hears(Hook hook) const { return !(unheard_ & hook); }
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void Update() { unheard_ |= kUpdate; }
+  virtual void LateUpdate() { unheard_ |= kLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
-  // Most components keep these as they are; the first call notes that, and the physics world
-  // passes them over from then on (a settled pile would otherwise call every component of every
-  // touching piece each step for nothing).
-  enum ContactHook : uint8_t {
-    kCollisionEnter = 1,
-    kCollisionStay = 2,
-    kCollisionExit = 4,
-    kTriggerEnter = 8,
-    kTriggerExit = 16,
-  };
-  virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) { unheardContacts_ |= kCollisionEnter; }
-  virtual void OnCollisionStay2D(const Collision2D& /*collision*/) { unheardContacts_ |= kCollisionStay; }
-  virtual void OnCollisionExit2D(const Collision2D& /*collision*/) { unheardContacts_ |= kCollisionExit; }
-  virtual void OnTriggerEnter2D(Collider2D& /*other*/) { unheardContacts_ |= kTriggerEnter; }
-  virtual void OnTriggerExit2D(Collider2D& /*other*/) { unheardContacts_ |= kTriggerExit; }
-  bool Hears(ContactHook hook) const { return !(unheardContacts_ & hook); }
+  virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) { unheard_ |= kCollisionEnter; }
+  virtual void OnCollisionStay2D(const Collision2D& /*collision*/) { unheard_ |= kCollisionStay; }
+  virtual void OnCollisionExit2D(const Collision2D& /*collision*/) { unheard_ |= kCollisionExit; }
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) { unheard_ |= kTriggerEnter; }
+  virtual void OnTriggerExit2D(Collider2D& /*other*/) { unheard_ |= kTriggerExit; }
 
   // Lifecycle bookkeeping, driven by SceneNode and Scene.
   void RunAwake();
@@ -73,7 +77,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool started_ = false;
-  uint8_t unheardContacts_ = 0;  // the contact hooks this component left as they are
+  uint8_t unheard_ = 0;  // the hooks this component left as they are
 };
 
 }  // namespace engine

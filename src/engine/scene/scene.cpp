@@ -123,7 +123,7 @@ void Scene::ActivatePending() {
     if (c->IsAlive() && c->node_->ActiveInHierarchy()) Guarded(*c, "OnEnable", [&] { c->RunEnable(); });
 }
 
-void Scene::CollectActive(std::vector<Component*>& out) const {
+void Scene::CollectActive(std::vector<Component*>& out, int hook) const {
   out.clear();
   std::vector<const SceneNode*> stack;
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
@@ -132,7 +132,7 @@ void Scene::CollectActive(std::vector<Component*>& out) const {
     stack.pop_back();
     if (!n->activeSelf_) continue;
     for (auto& c : n->components_)
-      if (c->enabled_ && c->started_) out.push_back(c.get());
+      if (c->enabled_ && c->started_ && !(c->unheard_ & hook)) out.push_back(c.get());
     for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
   }
 }
@@ -151,42 +151,51 @@ void Scene::RunStarts() {
   }
 }
 
-template <class Hook>
-void Scene::ForEachActive(const char* hookName, Hook hook) {
+template <class Call>
+void Scene::ForEachActive(const char* hookName, KeptPass* kept, Call call) {
   // The outermost pass walks the kept list, made again only when something changed what is
-  // active; a pass started from inside a hook makes its own.
+  // active; a pass started from inside a hook, and a rare broadcast, make their own.
   std::vector<Component*> own;
-  const std::vector<Component*>* snapshot = &activeCache_;
-  if (passDepth_ > 0) {
-    CollectActive(own);
-    snapshot = &own;
-  } else if (activeCacheStamp_ != activityStamp_) {
-    CollectActive(activeCache_);
-    activeCacheStamp_ = activityStamp_;
+  const std::vector<Component*>* snapshot = &own;
+  const int hook = kept ? kept->hook : 0;
+  if (!kept || passDepth_ > 0) {
+    CollectActive(own, hook);
+  } else {
+    if (kept->stamp != activityStamp_) {
+      CollectActive(kept->components, hook);
+      kept->stamp = activityStamp_;
+    }
+    snapshot = &kept->components;
   }
   ++passDepth_;
   const uint64_t stamp = activityStamp_;
+  bool learnt = false;
   // Until a hook changes what is active, every component of the snapshot still is.
-  for (Component* c : *snapshot)
-    if (activityStamp_ == stamp || c->IsActiveAndEnabled()) Guarded(*c, hookName, [&] { hook(*c); });
+  for (Component* c : *snapshot) {
+    if (activityStamp_ != stamp && !c->IsActiveAndEnabled()) continue;
+    Guarded(*c, hookName, [&] { call(*c); });
+    learnt |= (c->unheard_ & hook) != 0;
+  }
   --passDepth_;
+  // A component that has just shown it leaves the hook as it is drops out of the next list.
+  if (learnt && kept && snapshot == &kept->components) kept->stamp = 0;
 }
 
 void Scene::RunUpdate() {
   RunStarts();
-  ForEachActive("Update", [](Component& c) { c.Update(); });
+  ForEachActive("Update", &updatePass_, [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdate() {
-  ForEachActive("LateUpdate", [](Component& c) { c.LateUpdate(); });
+  ForEachActive("LateUpdate", &lateUpdatePass_, [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {
-  ForEachActive("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
+  ForEachActive("OnApplicationPause", nullptr, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Scene::BroadcastApplicationQuit() {
-  ForEachActive("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
+  ForEachActive("OnApplicationQuit", nullptr, [](Component& c) { c.OnApplicationQuit(); });
 }
 
 void Scene::FreeDestroyed() {

@@ -84,11 +84,19 @@ class Scene {
 
   void QueueStart(Component& component) { pendingStart_.push_back(Ref<Component>(&component)); }
   void ActivatePending();
-  // Every enabled, started component of an active node, in tree order.
-  void CollectActive(std::vector<Component*>& out) const;
-  // Calls `hook` on each component active at the start of the pass that still is at its turn.
-  template <class Hook>
-  void ForEachActive(const char* hookName, Hook hook);
+  // The components a frame pass calls, kept until something changes what is active.
+  struct KeptPass {
+    Component::Hook hook;
+    std::vector<Component*> components;
+    uint64_t stamp = 0;
+  };
+  // Every enabled, started component of an active node, in tree order, but those known to leave
+  // `hook` as it is (none left out for 0).
+  void CollectActive(std::vector<Component*>& out, int hook) const;
+  // Calls `call` on each component active at the start of the pass that still is at its turn; the
+  // outermost pass of a kept kind walks its kept list.
+  template <class Call>
+  void ForEachActive(const char* hookName, KeptPass* kept, Call call);
   std::unique_ptr<SceneNode> Detach(SceneNode& node);
 
   std::vector<std::unique_ptr<SceneNode>> roots_;
@@ -101,8 +109,8 @@ class Scene {
   uint64_t transformStamp_ = 1;
   uint64_t activityStamp_ = 1;
   uint64_t layoutStamp_ = 1;
-  std::vector<Component*> activeCache_;
-  uint64_t activeCacheStamp_ = 0;
+  KeptPass updatePass_{Component::kUpdate};
+  KeptPass lateUpdatePass_{Component::kLateUpdate};
   int passDepth_ = 0;
 };
 

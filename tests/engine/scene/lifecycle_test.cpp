@@ -224,6 +224,51 @@ TEST_F(LifecycleTest, ActiveInHierarchyFollowsEverySwitchAndMoveAtOnce) {
   watcher.onDisable = nullptr;  // the scene's teardown outlives this test's locals
 }
 
+// Components that answer only one of the frame hooks, beside one that answers none: each hears
+// exactly its own every frame, however often the others were passed over, and one added or
+// switched on again after the passes learnt who answers what is heard from the next frame.
+class OnlyUpdate : public Component {
+ public:
+  int heard = 0;
+
+ private:
+  void Update() override { ++heard; }
+};
+class OnlyLateUpdate : public Component {
+ public:
+  int heard = 0;
+
+ private:
+  void LateUpdate() override { ++heard; }
+};
+class Silent : public Component {};
+
+TEST_F(LifecycleTest, EachComponentHearsTheFrameHooksItAnswers) {
+  SceneNode& node = scene.CreateNode("n");
+  node.AddComponent<Silent>();
+  auto& update = node.AddComponent<OnlyUpdate>();
+  auto& late = node.AddComponent<OnlyLateUpdate>();
+  for (int i = 0; i < 3; ++i) Frame();
+  auto& added = node.AddComponent<OnlyUpdate>();
+  auto& switched = node.AddComponent<OnlyLateUpdate>();
+  switched.SetEnabled(false);
+  Frame();
+  switched.SetEnabled(true);
+  for (int i = 0; i < 2; ++i) Frame();
+
+  struct Row {
+    const char* who;
+    int heard, expected;
+  };
+  const Row rows[] = {
+      {"update only", update.heard, 6},
+      {"late update only", late.heard, 6},
+      {"added after three frames", added.heard, 3},
+      {"switched on again after four", switched.heard, 2},
+  };
+  for (const Row& row : rows) EXPECT_EQ(row.heard, row.expected) << row.who;
+}
+
 TEST(SceneTreeTest, SiblingOrderFindAndPaths) {
   Scene scene;
   SceneNode& root = scene.CreateNode("Root");
