@@ -307,11 +307,16 @@ TEST(SceneTransformTest, WorldPlacementComposesAndReparentKeepsWorld) {
   EXPECT_NEAR(child.LocalRotation(), 90, 1e-3);
 }
 
+SceneNode& RectNode(Scene& scene, std::string name, engine::Vector2 size, SceneNode* parent = nullptr) {
+  SceneNode& node = scene.CreateNode(std::move(name), parent);
+  node.EnableRect();
+  node.SetSizeDelta(size);
+  return node;
+}
+
 TEST(SceneRectTest, AnchorsPivotAndOffsetsFollowTheParentRect) {
   Scene scene;
-  SceneNode& canvas = scene.CreateNode("canvas");
-  canvas.EnableRect();
-  canvas.SetSizeDelta({1080, 1920});
+  SceneNode& canvas = RectNode(scene, "canvas", {1080, 1920});
   SceneNode& bar = canvas.CreateChild("bar");
   bar.EnableRect();
   bar.SetAnchors({0, 1}, {1, 1});  // stretched along the top edge
@@ -328,9 +333,7 @@ TEST(SceneRectTest, AnchorsPivotAndOffsetsFollowTheParentRect) {
   canvas.SetSizeDelta({540, 960});  // the layout follows a resized parent
   EXPECT_EQ(bar.RectSize().x, 520);
   EXPECT_EQ(bar.LocalPosition().y, 470);
-  SceneNode& narrow = scene.CreateNode("narrow");
-  narrow.EnableRect();
-  narrow.SetSizeDelta({300, 100});
+  SceneNode& narrow = RectNode(scene, "narrow", {300, 100});
   bar.SetParent(&narrow);  // and a new parent
   EXPECT_EQ(bar.RectSize().x, 280);
 }
@@ -339,14 +342,9 @@ TEST(SceneRectTest, AnchorsPivotAndOffsetsFollowTheParentRect) {
 // moves the anchor point shows at once.
 TEST(SceneRectTest, PositionFollowsEveryChangeOfWhereTheNodeIsAnchored) {
   Scene scene;
-  SceneNode& box = scene.CreateNode("box");
-  box.EnableRect();
-  box.SetSizeDelta({200, 100});
-  SceneNode& other = scene.CreateNode("other");
-  other.EnableRect();
-  other.SetSizeDelta({400, 400});
-  SceneNode& piece = box.CreateChild("piece");
-  piece.EnableRect();
+  SceneNode& box = RectNode(scene, "box", {200, 100});
+  SceneNode& other = RectNode(scene, "other", {400, 400});
+  SceneNode& piece = RectNode(scene, "piece", {100, 100}, &box);
   piece.SetAnchors({1, 0.5f}, {1, 0.5f});  // the middle of the box's right edge
   piece.SetAnchoredPosition({10, 0});
 
