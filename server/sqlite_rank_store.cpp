@@ -158,6 +158,14 @@ class Connection {
   }
   int Changes() const { return sqlite3_changes(db_); }
 
+  // Ends every statement still open on its last row. A statement left open keeps the connection
+  // reading the file as it was then, and a connection on an old view cannot start writing: its next
+  // transaction would fail as "database is locked" once another connection has written.
+  void FinishStatements() {
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db_, nullptr); s; s = sqlite3_next_stmt(db_, s))
+      if (sqlite3_stmt_busy(s)) sqlite3_reset(s);
+  }
+
  private:
   sqlite3* db_ = nullptr;
   sqlite3_stmt* statements_[kStatementCount] = {};
@@ -492,7 +500,12 @@ class SqliteRankStore : public RankStore {
     }
   }
 
-  using Lease = ConnectionPool<Connection>::Lease;
+  // A connection goes back to the pool with nothing left open on it.
+  class Lease : public ConnectionPool<Connection>::Lease {
+   public:
+    using ConnectionPool<Connection>::Lease::Lease;
+    ~Lease() { (*this)->FinishStatements(); }
+  };
   ConnectionPool<Connection> pool_;
 };
 

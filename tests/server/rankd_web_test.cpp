@@ -78,8 +78,12 @@ TEST_F(RankdWebTest, ServesThePagesFilesWithTheirTypesAndNothingOutsideTheFolder
     ASSERT_TRUE(reply) << c.path;
     EXPECT_EQ(reply->status, c.status) << c.path;
     EXPECT_EQ(reply->body.find("operator"), std::string::npos) << c.path;
-    if (c.type) EXPECT_EQ(reply->get_header_value("Content-Type"), c.type) << c.path;
-    if (c.body) EXPECT_EQ(reply->body, c.body) << c.path;
+    if (c.type) {
+      EXPECT_EQ(reply->get_header_value("Content-Type"), c.type) << c.path;
+    }
+    if (c.body) {
+      EXPECT_EQ(reply->body, c.body) << c.path;
+    }
   }
   EXPECT_EQ(client.Get("/plumora.wasm")->body, std::string("\0asm\1\0\0\0", 8));
   EXPECT_EQ(client.Get("/rank")->status, 405) << "the service's own paths come first";
