@@ -5,11 +5,8 @@
 namespace engine {
 namespace {
 
-// The canvas's reference resolution; recordings keep pointers in these units.
-constexpr double kReferenceWidth = 1080, kReferenceHeight = 1920;
-
-double ScreenWidth() { return Screen::width() > 0 ? Screen::width() : kReferenceWidth; }
-double ScreenHeight() { return Screen::height() > 0 ? Screen::height() : kReferenceHeight; }
+double ScreenWidth() { return Screen::width() > 0 ? Screen::width() : kRecordedCanvasWidth; }
+double ScreenHeight() { return Screen::height() > 0 ? Screen::height() : kRecordedCanvasHeight; }
 
 }  // namespace
 
@@ -49,8 +46,8 @@ RecordedInput FrameRecorder::ToRecorded(const RawInputEvent& event) {
     case PointerAction::Up: in.kind = RecordedInput::Kind::Up; break;
   }
   in.finger = static_cast<uint8_t>(event.pointer.fingerId);
-  in.x = event.pointer.position.x * kReferenceWidth / ScreenWidth();
-  in.y = event.pointer.position.y * kReferenceHeight / ScreenHeight();
+  in.x = event.pointer.position.x * kRecordedCanvasWidth / ScreenWidth();
+  in.y = event.pointer.position.y * kRecordedCanvasHeight / ScreenHeight();
   return in;
 }
 
@@ -67,8 +64,8 @@ RawInputEvent FrameRecorder::ToRaw(const RecordedInput& input) {
     case RecordedInput::Kind::Up: event.pointer.action = PointerAction::Up; break;
   }
   event.pointer.fingerId = input.finger;
-  event.pointer.position = {static_cast<float>(input.x * ScreenWidth() / kReferenceWidth),
-                            static_cast<float>(input.y * ScreenHeight() / kReferenceHeight)};
+  event.pointer.position = {static_cast<float>(input.x * ScreenWidth() / kRecordedCanvasWidth),
+                            static_cast<float>(input.y * ScreenHeight() / kRecordedCanvasHeight)};
   return event;
 }
 

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 constexpr char kMagic[4] = {'P', 'L', 'R', 'P'};
-constexpr uint8_t kVersion = 2;
+constexpr uint8_t kVersion = 3;
 constexpr size_t kPrefixBytes = sizeof(kMagic) + 1 + 4;
 constexpr size_t kMaxStringBytes = 256 << 10;
 
@@ -28,6 +28,10 @@ class Writer {
   void Double(double d) {
     uint64_t bits = std::bit_cast<uint64_t>(d);
     for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+  }
+  void Float(float f) {
+    uint32_t bits = std::bit_cast<uint32_t>(f);
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
   }
   void String(const std::string& s) {
     Varint(s.size());
@@ -70,6 +74,14 @@ class Reader {
     d = std::bit_cast<double>(bits);
     return std::isfinite(d);
   }
+  bool Float(float& f) {
+    if (bytes_.size() - at_ < 4) return false;
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(bytes_[at_ + i]) << (8 * i);
+    at_ += 4;
+    f = std::bit_cast<float>(bits);
+    return std::isfinite(f);
+  }
   bool String(std::string& s) {
     uint64_t n = 0;
     if (!Varint(n) || n > kMaxStringBytes || n > bytes_.size() - at_) return false;
@@ -86,6 +98,22 @@ class Reader {
 };
 
 bool IsPointer(RecordedInput::Kind kind) { return kind <= RecordedInput::Kind::Up; }
+
+// A pointer's canvas position is the screen's float position scaled by the recorded screen size, so
+// the float alone (half the bytes, and far fewer distinct ones) gives back the very same double.
+// The scaling is the frame recorder's, operation for operation; a position it does not give back
+// exactly is kept whole.
+double CanvasFromScreen(float screen, double canvasSize, int32_t screenSize) {
+  return screen * canvasSize / static_cast<double>(screenSize);
+}
+
+std::optional<float> ScreenPoint(double canvas, double canvasSize, int32_t screenSize) {
+  if (screenSize <= 0) return std::nullopt;
+  float screen = static_cast<float>(canvas * screenSize / canvasSize);
+  if (std::bit_cast<uint64_t>(CanvasFromScreen(screen, canvasSize, screenSize)) != std::bit_cast<uint64_t>(canvas))
+    return std::nullopt;
+  return screen;
+}
 
 std::vector<uint8_t> EncodeBody(const Recording& r) {
   Writer w;
@@ -126,9 +154,17 @@ std::vector<uint8_t> EncodeBody(const Recording& r) {
     for (const RecordedInput& in : f.inputs) {
       w.Varint(static_cast<uint64_t>(in.kind));
       if (!IsPointer(in.kind)) continue;
-      w.Varint(in.finger);
-      w.Double(in.x);
-      w.Double(in.y);
+      std::optional<float> x = ScreenPoint(in.x, kRecordedCanvasWidth, r.screenWidth);
+      std::optional<float> y = ScreenPoint(in.y, kRecordedCanvasHeight, r.screenHeight);
+      bool onScreen = x && y;
+      w.Varint(static_cast<uint64_t>(in.finger) << 1 | (onScreen ? 1 : 0));
+      if (onScreen) {
+        w.Float(*x);
+        w.Float(*y);
+      } else {
+        w.Double(in.x);
+        w.Double(in.y);
+      }
     }
   }
   return std::move(w.bytes);
@@ -183,7 +219,17 @@ std::string DecodeBody(std::span<const uint8_t> body, Recording& r) {
     for (RecordedInput& input : f.inputs) {
       if (!in.Bounded(input.kind, static_cast<uint64_t>(RecordedInput::Kind::KeyUp))) return "an input is unknown";
       if (!IsPointer(input.kind)) continue;
-      if (!in.Bounded(input.finger, 16) || !in.Double(input.x) || !in.Double(input.y)) return "an input is unreadable";
+      uint64_t fingerAndForm = 0;
+      if (!in.Bounded(fingerAndForm, 16 << 1 | 1)) return "an input is unreadable";
+      input.finger = static_cast<uint8_t>(fingerAndForm >> 1);
+      if (fingerAndForm & 1) {
+        float x = 0, y = 0;
+        if (!in.Float(x) || !in.Float(y)) return "an input is unreadable";
+        input.x = CanvasFromScreen(x, kRecordedCanvasWidth, r.screenWidth);
+        input.y = CanvasFromScreen(y, kRecordedCanvasHeight, r.screenHeight);
+      } else if (!in.Double(input.x) || !in.Double(input.y)) {
+        return "an input is unreadable";
+      }
     }
   }
   if (!in.AtEnd()) return "the body has bytes after its last frame";

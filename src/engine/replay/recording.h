@@ -28,8 +28,9 @@ float TicksToSeconds(uint32_t ticks);
 // Where in the frame the game began: a replay starts its game at the same point of its first frame.
 enum class FramePhase : uint8_t { Input, Update, Tasks, Tweens, LateUpdate, EndOfFrame };
 
-// Pointer positions in the canvas's reference units (1080 × 1920), so a window of any size
-// records the same game.
+// Pointer positions in the canvas's reference units, so a window of any size records the same game.
+constexpr double kRecordedCanvasWidth = 1080, kRecordedCanvasHeight = 1920;
+
 struct RecordedInput {
   enum class Kind : uint8_t { Down, Move, Up, KeyDown, KeyUp };
   Kind kind = Kind::Down;

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/gui/screen.h"
+#include "engine/replay/frame_recorder.h"
 
 namespace engine {
 namespace {
@@ -50,6 +54,45 @@ TEST(RecordingFileTest, ReadsBackWhatWasWrittenAndATenMinuteGameStaysUnder50KB) 
   DecodedRecording back = DecodeRecording(bytes);
   ASSERT_TRUE(back.recording) << back.error;
   EXPECT_EQ(*back.recording, r);
+}
+
+// Pointers as the frame recorder turns screen points into canvas units, on screens of several
+// sizes and on one resized since the recording began: each reads back to the very same double, and
+// the pointers of a screen that kept its size take half the room of those that did not.
+TEST(RecordingFileTest, RecordedPointersReadBackExactlyOnAnyScreen) {
+  const struct {
+    int recordedWidth, recordedHeight, width, height;
+  } screens[] = {{1080, 1920, 1080, 1920}, {540, 960, 540, 960}, {720, 1280, 720, 1280}, {1179, 2556, 1179, 2556},
+                 {333, 777, 333, 777}, {720, 1280, 1000, 1400}};
+  const int keptWidth = Screen::width(), keptHeight = Screen::height();
+  std::vector<size_t> sizes;
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    Screen::SetSize(screen.width, screen.height);
+    Recording r;
+    r.buildId = "test-build";
+    r.screenWidth = screen.recordedWidth;
+    r.screenHeight = screen.recordedHeight;
+    for (int i = 0; i < 600; ++i) {
+      RawInputEvent event;
+      event.pointer.action = i % 60 == 0 ? PointerAction::Down : PointerAction::Move;
+      event.pointer.position = {static_cast<float>(screen.width) * static_cast<float>((i * 7919) % 1000) / 999.0f,
+                                static_cast<float>(screen.height) * (0.3f + 0.0007f * static_cast<float>(i))};
+      r.frames.push_back({1000, {FrameRecorder::ToRecorded(event)}});
+    }
+    DecodedRecording back = DecodeRecording(EncodeRecording(r));
+    ASSERT_TRUE(back.recording) << back.error;
+    EXPECT_EQ(*back.recording, r);
+    for (size_t i = 0; i < r.frames.size(); ++i) {
+      const RecordedInput& written = r.frames[i].inputs[0];
+      const RecordedInput& read = back.recording->frames[i].inputs[0];
+      ASSERT_EQ(std::bit_cast<uint64_t>(read.x), std::bit_cast<uint64_t>(written.x)) << i;
+      ASSERT_EQ(std::bit_cast<uint64_t>(read.y), std::bit_cast<uint64_t>(written.y)) << i;
+    }
+    sizes.push_back(EncodeRecording(r).size());
+  }
+  Screen::SetSize(keptWidth, keptHeight);
+  EXPECT_GT(sizes.back(), sizes[2] * 5 / 4) << "a resized screen's pointers are kept whole";
 }
 
 TEST(RecordingFileTest, FrameTicksKeepAHeadlessFrameExactAndRoundAWindowFrame) {
