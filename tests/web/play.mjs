@@ -82,13 +82,13 @@ try {
   page.on('pageerror', (e) => consoleErrors.push(String(e)));
   const touch = await context.newCDPSession(page);
 
-  const inspect = (name) =>
-    page.evaluate((n) => (window.Module?.calledRun ? JSON.parse(Module.ccall('plumora_inspect', 'string', ['string'], [n])) : { found: false }), name);
-  const inspectAll = (name) =>
-    page.evaluate((n) => JSON.parse(Module.ccall('plumora_inspect_all', 'string', ['string'], [n])), name);
+  const probe = (name) =>
+    page.evaluate((n) => (window.Module?.calledRun ? JSON.parse(Module.ccall('plumora_probe', 'string', ['string'], [n])) : { found: false }), name);
+  const probeAll = (name) =>
+    page.evaluate((n) => JSON.parse(Module.ccall('plumora_probe_all', 'string', ['string'], [n])), name);
   // The pieces in play grow from nothing to their full size as they appear; a board brought back
   // by Continue is rebuilt the same way and must end at full size too.
-  const grownPieces = async () => (await inspectAll('Watermelon')).filter((p) => Math.abs(p.scale - 1) < 0.01).length;
+  const grownPieces = async () => (await probeAll('Watermelon')).filter((p) => Math.abs(p.scale - 1) < 0.01).length;
   // Canvas pixels (from the top-left corner) to page coordinates.
   const toPage = async ({ x, y }) => {
     const box = await page.evaluate(() => {
@@ -108,7 +108,7 @@ try {
     }
   };
   const waitActive = (name, seconds) =>
-    waitFor(`${name} on screen`, async () => { const n = await inspect(name); return n.found && n.active && n; }, seconds);
+    waitFor(`${name} on screen`, async () => { const n = await probe(name); return n.found && n.active && n; }, seconds);
   const click = async (name) => {
     const at = await toPage(await waitActive(name));
     await page.mouse.click(at.x, at.y);
@@ -143,20 +143,20 @@ try {
   await touch.send('Input.imeSetComposition', { text: 'ぷ', selectionStart: 1, selectionEnd: 1 });
   await touch.send('Input.insertText', { text: 'ぷ' });
   await page.waitForTimeout(300);
-  const typed = (await inspect('input_Name')).text;
+  const typed = (await probe('input_Name')).text;
   await page.keyboard.press('Backspace');
   await page.waitForTimeout(300);
-  const name = (await inspect('input_Name')).text;
+  const name = (await probe('input_Name')).text;
   check(typed === 'WebPlumぷ' && name === 'WebPlum',
     `keyboard words, keys and a composition go into the name field once each (${typed}, then ${name})`);
   await tap('btn_Ensure');
-  await waitFor('the name entry to close', async () => !(await inspect('input_Name')).active);
+  await waitFor('the name entry to close', async () => !(await probe('input_Name')).active);
   check(!(await entryFocused()), 'the keyboard goes away with the name entry');
   // A first run also opens the daily check-in over the menu; the player leaves it for later.
   await page.waitForTimeout(1500);
   await shot('2-check-in');
   await click('btn_Back');
-  await waitFor('the check-in to close', async () => !(await inspect('btn_Back')).active);
+  await waitFor('the check-in to close', async () => !(await probe('btn_Back')).active);
   await page.waitForTimeout(500);
   await shot('3-menu');
 
@@ -179,20 +179,20 @@ try {
       await finger('touchMove', { x: from.x + ((to.x - from.x) * step) / 5, y: from.y });
     await finger('touchEnd', to);
     await page.waitForTimeout(1200);
-    merged = (await inspect('txt_score')).text !== startScore;
+    merged = (await probe('txt_score')).text !== startScore;
   }
-  check(merged, `two fruits merged and the score changed (${startScore} → ${(await inspect('txt_score')).text})`);
+  check(merged, `two fruits merged and the score changed (${startScore} → ${(await probe('txt_score')).text})`);
   // A merge may set off more as the pieces settle: the board is left until its score and its
   // pieces' sizes have held still for a second and a half.
   let seen = '';
   let stillSince = Date.now();
   await waitFor('the board to come to rest', async () => {
-    const now = JSON.stringify([(await inspect('txt_score')).text, (await inspectAll('Watermelon')).map((p) => p.scale.toFixed(2))]);
+    const now = JSON.stringify([(await probe('txt_score')).text, (await probeAll('Watermelon')).map((p) => p.scale.toFixed(2))]);
     if (now !== seen) [seen, stillSince] = [now, Date.now()];
     return Date.now() - stillSince > 1500;
   }, 40);
-  const boardScore = (await inspect('txt_score')).text;
-  const pieces = (await inspectAll('Watermelon')).length;
+  const boardScore = (await probe('txt_score')).text;
+  const pieces = (await probeAll('Watermelon')).length;
   check(pieces > 1 && (await grownPieces()) === pieces, `the ${pieces} pieces in play are at full size`);
   await shot('4-board');
 
@@ -208,19 +208,19 @@ try {
   check(true, 'after the reload the menu offers Continue');
   // Today's gift still waits, so the check-in opens over the menu again.
   await page.waitForTimeout(1500);
-  if ((await inspect('btn_Back')).active) await click('btn_Back');
-  await waitFor('the check-in to close', async () => !(await inspect('btn_Back')).active);
-  check(!(await inspect('input_Name')).active, 'the name is not asked again');
+  if ((await probe('btn_Back')).active) await click('btn_Back');
+  await waitFor('the check-in to close', async () => !(await probe('btn_Back')).active);
+  check(!(await probe('input_Name')).active, 'the name is not asked again');
   await page.waitForTimeout(800);
   await shot('5-menu-after-reload');
   await click('btn_Continue');
   await waitActive('txt_score');
   await page.waitForTimeout(1500);  // the board is rebuilt and its score set after the window opens
-  const again = await inspect('txt_score');
+  const again = await probe('txt_score');
   check(again.text === boardScore, `Continue brings back the board with its score (${again.text})`);
   const grown = await waitFor('the pieces brought back to grow', async () => (await grownPieces()) === pieces, 10)
     .then(() => true, () => false);
-  const sizes = (await inspectAll('Watermelon')).map((p) => p.scale.toFixed(2));
+  const sizes = (await probeAll('Watermelon')).map((p) => p.scale.toFixed(2));
   check(grown && sizes.length === pieces, `the ${pieces} pieces brought back grow to full size (${sizes.join(' ')})`);
   await shot('6-continued-board');
 } catch (e) {

@@ -91,6 +91,6 @@ const char* DescribeEvery(const char* name) {
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* plumora_inspect(const char* pathOrName) { return Describe(pathOrName); }
-// Every node of that name on screen, as plumora_inspect describes one (the pieces on a board).
-extern "C" EMSCRIPTEN_KEEPALIVE const char* plumora_inspect_all(const char* name) { return DescribeEvery(name); }
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plumora_probe(const char* pathOrName) { return Describe(pathOrName); }
+// Every node of that name on screen, as plumora_probe describes one (the pieces on a board).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plumora_probe_all(const char* name) { return DescribeEvery(name); }
