@@ -4,34 +4,26 @@
 //     software WebGL), on the play field with the box empty and then filled with 100 level-1
 //     pieces that may not merge (the page's module is plumora_web_bench.js, the game with a hook
 //     that places them as the native benchmark does);
-//   - native: BM_GameFrame/pieces:100 and BM_GameFrameWithoutDrawing/pieces:100 of
+//   - native: BM_GameFrame/pieces:100/awake:0 and BM_GameFrameWithoutDrawing/pieces:100 of
 //     build/bench/plumora_bench (headless, the draw list walked into the null renderer), and
 //     BM_SoftwareFrame/pieces:100 (the same frame drawn by the software renderer).
 //
 //   node bench/web/frame.mjs BUILD_DIR [--seconds N]
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { createInterface } from 'node:readline';
-import { fileURLToPath } from 'node:url';
-import { createRequire } from 'node:module';
 
 import { busyPerFrame } from './busy_per_frame.mjs';
+import { chrome, chromium, flags, probe, serveBuild } from './page.mjs';
 
-const here = fileURLToPath(new URL('.', import.meta.url));
-const { chromium } = createRequire(join(here, '../../tests/web/package.json'))('playwright-core');
 const args = process.argv.slice(2);
 const secondsAt = args.indexOf('--seconds');
 const seconds = secondsAt >= 0 ? Number(args.splice(secondsAt, 2)[1]) : 5;
 const buildDir = resolve(args[0] ?? 'build-web');
 const pieces = 100;
 
-const server = spawn('python3', [join(here, '../../web/serve.py'), buildDir, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-const url = await new Promise((ok) => createInterface({ input: server.stdout }).once('line', (l) => ok(l.match(/http:\/\/\S+/)[0])));
-const chrome = process.env.PLUMORA_CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
+const { server, url } = await serveBuild(buildDir);
 
 const profile = mkdtempSync(join(tmpdir(), 'plumora-bench-'));
 const context = await chromium.launchPersistentContext(profile, { executablePath: chrome, headless: true, args: flags,
@@ -44,10 +36,9 @@ try {
   await page.route('**/plumora.js', (route) => route.fulfill({ body: module, contentType: 'text/javascript' }));
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');
-  const inspect = (n) => page.evaluate((name) => (window.Module?.calledRun ? JSON.parse(Module.ccall('plumora_inspect', 'string', ['string'], [name])) : {}), n);
   const waitActive = async (name) => {
     for (let tries = 0; tries < 600; ++tries) {
-      const n = await inspect(name);
+      const n = await probe(page, name);
       if (n.found && n.active) return n;
       await page.waitForTimeout(100);
     }
@@ -85,7 +76,7 @@ try {
 }
 
 const bench = resolve(buildDir, '../build/bench/plumora_bench');
-const output = execFileSync(bench, ['--benchmark_filter=BM_(GameFrame|GameFrameWithoutDrawing|SoftwareFrame)/pieces:100$',
+const output = execFileSync(bench, ['--benchmark_filter=BM_(GameFrame/pieces:100/awake:0|GameFrameWithoutDrawing/pieces:100|SoftwareFrame/pieces:100)$',
   '--benchmark_format=json', '--benchmark_repetitions=3', '--benchmark_report_aggregates_only=true'],
 { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
 // A counter that is not a number (the deviation of a constant) is written as a bare NaN.
@@ -94,7 +85,7 @@ const nativeUs = (name) => {
   const row = report.benchmarks.find((b) => b.run_name === name && b.aggregate_name === 'median');
   return row.real_time * ({ ns: 1e-3, us: 1, ms: 1e3 }[row.time_unit]);
 };
-const frame = nativeUs('BM_GameFrame/pieces:100'), noDraw = nativeUs('BM_GameFrameWithoutDrawing/pieces:100');
+const frame = nativeUs('BM_GameFrame/pieces:100/awake:0'), noDraw = nativeUs('BM_GameFrameWithoutDrawing/pieces:100');
 const software = nativeUs('BM_SoftwareFrame/pieces:100');
 console.log(`browser frame, empty box:  ${browser.empty.ms.toFixed(2)} ms of main-thread work at ${browser.empty.fps.toFixed(0)} frames/s`);
 console.log(`browser frame, ${pieces} pieces: ${browser.full.ms.toFixed(2)} ms of main-thread work at ${browser.full.fps.toFixed(0)} frames/s`);

@@ -4,28 +4,19 @@
 //   - the main thread's busy time per frame on the menu and on the play field after some drops.
 //
 //   node bench/web/load.mjs BUILD_DIR [--runs N]
-import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { createInterface } from 'node:readline';
-import { fileURLToPath } from 'node:url';
-import { createRequire } from 'node:module';
 
 import { busyPerFrame } from './busy_per_frame.mjs';
+import { chrome, chromium, flags, probe, serveBuild } from './page.mjs';
 
-const here = fileURLToPath(new URL('.', import.meta.url));
-const { chromium } = createRequire(join(here, '../../tests/web/package.json'))('playwright-core');
 const args = process.argv.slice(2);
 const runsAt = args.indexOf('--runs');
 const runs = runsAt >= 0 ? Number(args.splice(runsAt, 2)[1]) : 3;
 const buildDir = resolve(args[0] ?? 'build-web');
 
-const server = spawn('python3', [join(here, '../../web/serve.py'), buildDir, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-const url = await new Promise((ok) => createInterface({ input: server.stdout }).once('line', (l) => ok(l.match(/http:\/\/\S+/)[0])));
-const chrome = process.env.PLUMORA_CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
+const { server, url } = await serveBuild(buildDir);
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
@@ -38,9 +29,8 @@ async function visit(page, cdp) {
   cdp.on('Network.responseReceived', onResponse);
   const start = Date.now();
   await page.goto(url);
-  const inspect = (n) => page.evaluate((name) => (window.Module?.calledRun ? JSON.parse(Module.ccall('plumora_inspect', 'string', ['string'], [name])) : {}), n);
   for (;;) {
-    const n = await inspect('btn_start');
+    const n = await probe(page, 'btn_start');
     if (n.found && n.active) break;
     await page.waitForTimeout(20);
   }

@@ -3,9 +3,11 @@
 #include <libdeflate.h>
 
 #include <bit>
+#include <concepts>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace engine {
 namespace {
@@ -14,6 +16,9 @@ constexpr char kMagic[4] = {'P', 'L', 'R', 'P'};
 constexpr uint8_t kVersion = 3;
 constexpr size_t kPrefixBytes = sizeof(kMagic) + 1 + 4;
 constexpr size_t kMaxStringBytes = 256 << 10;
+
+template <class T>
+using BitsOf = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
 
 class Writer {
  public:
@@ -25,13 +30,11 @@ class Writer {
     bytes.push_back(static_cast<uint8_t>(v));
   }
   void Signed(int64_t v) { Varint((static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63)); }
-  void Double(double d) {
-    uint64_t bits = std::bit_cast<uint64_t>(d);
-    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
-  }
-  void Float(float f) {
-    uint32_t bits = std::bit_cast<uint32_t>(f);
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+  // A float or a double, its bits little-endian.
+  template <std::floating_point T>
+  void Real(T value) {
+    auto bits = std::bit_cast<BitsOf<T>>(value);
+    for (size_t i = 0; i < sizeof(T); ++i) bytes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
   }
   void String(const std::string& s) {
     Varint(s.size());
@@ -66,21 +69,15 @@ class Reader {
     out = static_cast<T>(v);
     return true;
   }
-  bool Double(double& d) {
-    if (bytes_.size() - at_ < 8) return false;
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(bytes_[at_ + i]) << (8 * i);
-    at_ += 8;
-    d = std::bit_cast<double>(bits);
-    return std::isfinite(d);
-  }
-  bool Float(float& f) {
-    if (bytes_.size() - at_ < 4) return false;
-    uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(bytes_[at_ + i]) << (8 * i);
-    at_ += 4;
-    f = std::bit_cast<float>(bits);
-    return std::isfinite(f);
+  // A finite float or double.
+  template <std::floating_point T>
+  bool Real(T& value) {
+    if (bytes_.size() - at_ < sizeof(T)) return false;
+    BitsOf<T> bits = 0;
+    for (size_t i = 0; i < sizeof(T); ++i) bits |= static_cast<BitsOf<T>>(bytes_[at_ + i]) << (8 * i);
+    at_ += sizeof(T);
+    value = std::bit_cast<T>(bits);
+    return std::isfinite(value);
   }
   bool String(std::string& s) {
     uint64_t n = 0;
@@ -125,10 +122,10 @@ std::vector<uint8_t> EncodeBody(const Recording& r) {
   w.Varint(static_cast<uint64_t>(r.screenHeight));
   w.Varint(static_cast<uint64_t>(r.startPhase));
   w.Varint(r.startPath);
-  w.Double(r.time);
-  w.Double(r.unscaledTime);
-  w.Double(r.timeScale);
-  w.Double(r.physicsPending);
+  w.Real(r.time);
+  w.Real(r.unscaledTime);
+  w.Real(r.timeScale);
+  w.Real(r.physicsPending);
   w.Signed(r.frameCount);
   w.Varint(r.settings.size());
   for (const RecordedSetting& s : r.settings) {
@@ -137,7 +134,7 @@ std::vector<uint8_t> EncodeBody(const Recording& r) {
     w.String(s.value);
   }
   w.Varint(r.carried.size());
-  for (double v : r.carried) w.Double(v);
+  for (double v : r.carried) w.Real(v);
   w.Varint(r.result.decided ? 1 : 0);
   w.Signed(r.result.score);
   w.Signed(r.result.merges);
@@ -159,11 +156,11 @@ std::vector<uint8_t> EncodeBody(const Recording& r) {
       bool onScreen = x && y;
       w.Varint(static_cast<uint64_t>(in.finger) << 1 | (onScreen ? 1 : 0));
       if (onScreen) {
-        w.Float(*x);
-        w.Float(*y);
+        w.Real(*x);
+        w.Real(*y);
       } else {
-        w.Double(in.x);
-        w.Double(in.y);
+        w.Real(in.x);
+        w.Real(in.y);
       }
     }
   }
@@ -182,7 +179,7 @@ std::string DecodeBody(std::span<const uint8_t> body, Recording& r) {
     return "the screen size is unreadable";
   if (!in.Bounded(r.startPhase, static_cast<uint64_t>(FramePhase::EndOfFrame))) return "the start phase is unknown";
   if (!in.Bounded(r.startPath, 255)) return "the start is unreadable";
-  if (!in.Double(r.time) || !in.Double(r.unscaledTime) || !in.Double(r.timeScale) || !in.Double(r.physicsPending) ||
+  if (!in.Real(r.time) || !in.Real(r.unscaledTime) || !in.Real(r.timeScale) || !in.Real(r.physicsPending) ||
       !in.Signed(r.frameCount))
     return "the clocks are unreadable";
   if (!in.Bounded(count, 64)) return "the settings are unreadable";
@@ -195,7 +192,7 @@ std::string DecodeBody(std::span<const uint8_t> body, Recording& r) {
   if (!in.Bounded(count, kMaxCarriedValues)) return "the carried values are unreadable";
   r.carried.resize(count);
   for (double& v : r.carried)
-    if (!in.Double(v)) return "a carried value is unreadable";
+    if (!in.Real(v)) return "a carried value is unreadable";
   uint64_t decided = 0;
   if (!in.Bounded(decided, 1) || !in.Signed(r.result.score) || !in.Signed(r.result.merges) ||
       !in.Signed(r.result.drops) || !in.Varint(r.result.boardDigest) ||
@@ -224,10 +221,10 @@ std::string DecodeBody(std::span<const uint8_t> body, Recording& r) {
       input.finger = static_cast<uint8_t>(fingerAndForm >> 1);
       if (fingerAndForm & 1) {
         float x = 0, y = 0;
-        if (!in.Float(x) || !in.Float(y)) return "an input is unreadable";
+        if (!in.Real(x) || !in.Real(y)) return "an input is unreadable";
         input.x = CanvasFromScreen(x, kRecordedCanvasWidth, r.screenWidth);
         input.y = CanvasFromScreen(y, kRecordedCanvasHeight, r.screenHeight);
-      } else if (!in.Double(input.x) || !in.Double(input.y)) {
+      } else if (!in.Real(input.x) || !in.Real(input.y)) {
         return "an input is unreadable";
       }
     }
