@@ -79,6 +79,8 @@ void Panel_Result::OnClickCollider(engine::SceneNode& go, std::span<const std::a
   }
 }
 
+void Panel_Result::OnAndroidBackDown() { GoHome(); }
+
 void Panel_Result::GoHome() {
   UIManager& ui = UIManager::Instance();
   ui.DestroyWindow<Panel_Result>();

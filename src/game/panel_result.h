@@ -3,7 +3,9 @@
 // on by one and unlocks it when it was not unlocked yet. The player goes on to the next level
 // (after the last level the board says that every level is done instead), goes home (the play
 // window is destroyed and the main menu shown) or plays again, and each destroys this window;
-// "btn_wrif" opens our promotion page in the browser and leaves the result on screen.
+// "btn_wrif" opens our promotion page in the browser and leaves the result on screen. The back key
+// goes home from either board: it is the one way out both boards always show, and the level is
+// over, so there is nothing left to go back to but the menu.
 //
 //   UIManager::Instance().ShowWindow<Panel_Result>(
 //       std::make_shared<UIWindowContextData>("win", ResultType::Win));
@@ -35,6 +37,7 @@ class Panel_Result : public BaseWindow {
   void OnInit() override;
   void OnBeforeShow(UIWindowContextData* data) override;
   void OnClickCollider(engine::SceneNode& go, std::span<const std::any> args) override;
+  void OnAndroidBackDown() override;
 
  private:
   static ResultType ReadResult(const UIWindowContextData* data);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "config/localization_text.h"
 #include "engine/gui/canvas.h"
@@ -72,6 +73,13 @@ class PanelResultTest : public ::testing::Test {
     engine::Input::PointerDown(0, at);
     harness.RunFrames(1);
     engine::Input::PointerUp(0, at);
+    harness.RunFrames(1);
+    harness.RunSeconds(0.5f);
+  }
+  void PressBack() {
+    engine::Input::KeyDown(engine::KeyCode::Escape);
+    harness.RunFrames(1);
+    engine::Input::KeyUp(engine::KeyCode::Escape);
     harness.RunFrames(1);
     harness.RunSeconds(0.5f);
   }
@@ -153,14 +161,25 @@ TEST_F(PanelResultTest, RestartClosesTheWindowAndStartsOneGame) {
   EXPECT_FALSE(harness.Find("Panel_Result")) << "destroyed";
 }
 
-TEST_F(PanelResultTest, HomeClosesTheWindowAndShowsTheMainMenuFromEitherBoard) {
-  for (ResultType result : {ResultType::Win, ResultType::Lose}) {
-    Open(result);
-    Press(result == ResultType::Win ? "tra_win" : "tra_lose", "btn_main");
-    EXPECT_FALSE(harness.Find("Panel_Result")) << "destroyed";
-    EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Welcome>());
-    UIManager::Instance().DestroyWindow<Panel_Welcome>();
+// The back key leaves as Home does; a result that ignored it left a phone's player stuck on it.
+TEST_F(PanelResultTest, HomeAndTheBackKeyCloseTheWindowAndShowTheMainMenuFromEitherBoard) {
+  engine::SceneNode& node = harness.Scene().CreateNode("PlayWindow");
+  auto& game = node.AddComponent<CountingPlayWindow>();
+  Data().mainGame = &game;
+  for (bool byBackKey : {false, true}) {
+    for (ResultType result : {ResultType::Win, ResultType::Lose}) {
+      SCOPED_TRACE(std::string(byBackKey ? "back key" : "Home") + (result == ResultType::Win ? ", win" : ", loss"));
+      Open(result);
+      if (byBackKey)
+        PressBack();
+      else
+        Press(result == ResultType::Win ? "tra_win" : "tra_lose", "btn_main");
+      EXPECT_FALSE(harness.Find("Panel_Result")) << "destroyed";
+      EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Welcome>());
+      UIManager::Instance().DestroyWindow<Panel_Welcome>();
+    }
   }
+  EXPECT_EQ(game.restarts, 0) << "going home starts no game";
 }
 
 TEST_F(PanelResultTest, MoreGamesOpensThePromotionPageFromEitherBoard) {
