@@ -35,16 +35,12 @@ TEST_P(LoseRestartLabelTest, TheLabelKeepsClearOfTheIconAndTheButtonsEnd) {
   ASSERT_TRUE(game.Screenshot((dir.path / "lose.png").string()));
   engine::SceneNode* button = game.Find("Panel_Lose")->FindDescendant("btn_restart");
   ASSERT_TRUE(button);
-  engine::SceneNode* icon = button->FindDescendant("img_icon");
-  engine::SceneNode* label = button->FindDescendant("txt_restart");
-  ASSERT_TRUE(icon && label);
-  auto* text = label->GetComponent<engine::Text>();
-  SCOPED_TRACE(text->text());
-  std::optional<testing::ScreenSpan> ink = testing::InkOf(*text);
-  ASSERT_TRUE(ink);
-  const float pixelsPerUnit = static_cast<float>(game.Engine().Setup().options.windowWidth) / 1080.0f;
-  EXPECT_GE(ink->left - testing::SpanOf(*icon).right, kGapToTheIcon * pixelsPerUnit);
-  EXPECT_GE(testing::SpanOf(*button).right - ink->right, kClearOfTheRoundedEnd * pixelsPerUnit);
+  SCOPED_TRACE(button->FindDescendant("txt_restart")->GetComponent<engine::Text>()->text());
+  std::optional<testing::LabelRoom> room =
+      testing::RoomOfLabel(*button, "txt_restart", game.Engine().Setup().options.windowWidth);
+  ASSERT_TRUE(room);
+  EXPECT_GE(room->fromIcon, kGapToTheIcon);
+  EXPECT_GE(room->toEnd, kClearOfTheRoundedEnd);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LoseRestartLabelTest, testing::EveryLanguage(), testing::LanguageName());

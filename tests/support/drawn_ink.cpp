@@ -32,4 +32,15 @@ std::optional<ScreenSpan> InkOf(const engine::Text& label) {
   return ScreenSpan{boxLeft + static_cast<float>(first), boxLeft + static_cast<float>(last + 1)};
 }
 
+std::optional<LabelRoom> RoomOfLabel(const engine::SceneNode& button, std::string_view label, int screenWidth) {
+  const engine::SceneNode* icon = button.FindDescendant("img_icon");
+  const engine::SceneNode* labelNode = button.FindDescendant(label);
+  const engine::Text* text = labelNode ? labelNode->GetComponent<engine::Text>() : nullptr;
+  if (!icon || !text) return std::nullopt;
+  std::optional<ScreenSpan> ink = InkOf(*text);
+  if (!ink) return std::nullopt;
+  const float unitsPerPixel = 1080.0f / static_cast<float>(screenWidth);
+  return LabelRoom{(ink->left - SpanOf(*icon).right) * unitsPerPixel, (SpanOf(button).right - ink->right) * unitsPerPixel};
+}
+
 }  // namespace plumora::testing

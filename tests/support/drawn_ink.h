@@ -3,6 +3,7 @@
 // clear of an icon or of a button's rounded ends. Texts are laid out when drawn, so a test takes a
 // screenshot first.
 #include <optional>
+#include <string_view>
 
 #include "engine/gui/text.h"
 #include "engine/scene/scene_node.h"
@@ -18,5 +19,13 @@ ScreenSpan SpanOf(const engine::SceneNode& node);
 // The span from the first to the last column of the label's last drawing with any ink; empty
 // before it was drawn or when nothing shows.
 std::optional<ScreenSpan> InkOf(const engine::Text& label);
+
+// How much room a button's label leaves between its ink and the icon on the button's left, and
+// between its ink and the button's right end, in canvas units (1080 across a screen of
+// `screenWidth` pixels); empty when the button lacks the icon or the label, or nothing was drawn.
+struct LabelRoom {
+  float fromIcon = 0, toEnd = 0;
+};
+std::optional<LabelRoom> RoomOfLabel(const engine::SceneNode& button, std::string_view label, int screenWidth);
 
 }  // namespace plumora::testing
