@@ -118,7 +118,12 @@ std::optional<SdlPainter::RectCopy> AsRectCopy(const Vertex* q, int textureWidth
   SdlPainter::RectCopy copy;
   copy.source = {static_cast<int>(std::lround(std::min(u0, u1))), static_cast<int>(std::lround(std::min(v0, v1))),
                  static_cast<int>(std::lround(std::fabs(u1 - u0))), static_cast<int>(std::lround(std::fabs(v1 - v0)))};
-  copy.target = {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+  // A copy lands on whole pixels, and SDL cuts the fractions off its corner and its size apart, so
+  // two pieces meeting at x = 31.3 (the slices of a framed box scaling in) could end at 30 and
+  // start at 31. Each edge goes to its nearest pixel edge instead, which neighbours share.
+  float left = std::round(std::min(x0, x1)), right = std::round(std::max(x0, x1));
+  float top = std::round(std::min(y0, y1)), bottom = std::round(std::max(y0, y1));
+  copy.target = {left, top, right - left, bottom - top};
   int flip = SDL_FLIP_NONE;
   if ((x1 - x0) * (u1 - u0) < 0) flip |= SDL_FLIP_HORIZONTAL;
   if ((y1 - y0) * (v1 - v0) < 0) flip |= SDL_FLIP_VERTICAL;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "engine/gui/camera.h"
 #include "engine/gui/gui_fixture.h"
+#include "engine/gui/image_mesh.h"
 #include "engine/gui/mask.h"
 #include "engine/gui/scene_drawer.h"
 #include "engine/render/null_renderer.h"
@@ -357,6 +359,47 @@ TEST_F(SoftwareRendererTest, TexturesOfDeadOrForgottenBitmapsAreDropped) {
   Quad(0, 0, 4, 4).Draw(*renderer, kept.get());
   renderer->EndFrame();
   ExpectNear(At(*Frame(), 0, 0), {255, 0, 255, 255}, 0, "re-uploaded pixels");
+}
+
+// A popup scaling in draws its framed boxes at every scale between small and whole, at fractional
+// pixels. The nine pieces of a box must meet on shared pixel edges there: a piece ending short of
+// its neighbour left thin lines of the background through the frame.
+TEST_F(SoftwareRendererTest, AFramedBoxShowsNoSeamBetweenItsSlicesAtAnyScale) {
+  const Rgba face{200, 120, 40, 255};
+  auto bitmap = std::make_shared<Bitmap>(Solid(24, 24, face));
+  auto sprite = Sprite::FromBitmap(bitmap);
+  sprite->borderLeft = sprite->borderBottom = sprite->borderRight = sprite->borderTop = 8;
+  struct Case {
+    float scale;
+    Vector2 centre;  // on screen, in pixels
+  };
+  const Case cases[] = {
+      {0.3f, {32.3f, 31.7f}},  {0.37f, {31.5f, 32.5f}}, {0.45f, {32.1f, 32.9f}}, {0.55f, {32.6f, 31.2f}},
+      {0.68f, {31.9f, 32.4f}}, {0.83f, {32.0f, 32.0f}}, {0.97f, {32.7f, 31.3f}}, {1.0f, {32.5f, 32.5f}},
+      {1.13f, {31.4f, 32.2f}}, {1.37f, {32.2f, 31.8f}},
+  };
+  const Rect box{-20, -20, 40, 40};  // canvas units, y up, around the box's centre
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "scale " << c.scale << " at " << c.centre.x << "," << c.centre.y);
+    GraphicMesh mesh;
+    AddSlicedMesh(mesh, box, sprite.get(), Color::White(), true);
+    // The popup's scale and the screen's y down, as the scene drawer hands the pieces on.
+    for (Vertex& v : mesh.vertices) v.position = {c.centre.x + v.position.x * c.scale, c.centre.y - v.position.y * c.scale};
+    renderer->BeginFrame(Color::Black());
+    renderer->DrawTriangles(bitmap.get(), mesh.vertices, mesh.indices);
+    renderer->EndFrame();
+    auto frame = Frame();
+    ASSERT_TRUE(frame);
+    // Every pixel inside the box's outline, its outermost row and column of pixels aside, is face.
+    const float half = 20 * c.scale;
+    const int x0 = static_cast<int>(std::ceil(c.centre.x - half)) + 1, x1 = static_cast<int>(std::floor(c.centre.x + half)) - 1;
+    const int y0 = static_cast<int>(std::ceil(c.centre.y - half)) + 1, y1 = static_cast<int>(std::floor(c.centre.y + half)) - 1;
+    int seams = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (At(*frame, x, y).r < face.r - 8) ++seams;
+    EXPECT_EQ(seams, 0) << "pixels of the background show inside the box";
+  }
 }
 
 // Keeps the colour of every draw the scene sends, to see which layers reach the renderer.
