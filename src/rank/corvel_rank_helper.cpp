@@ -131,17 +131,20 @@ engine::Task<std::shared_ptr<ServerPostScoreResult>> CorvelRankHelper::PostRankD
                                                                                               std::string username,
                                                                                               int score,
                                                                                               std::string country) {
-  co_return (co_await PostScore(std::move(userid), std::move(username), score, std::move(country))).result;
+  co_return (co_await PostScore(GetUniquedRequestId(""), std::move(userid), std::move(username), score,
+                                std::move(country)))
+      .result;
 }
 
-engine::Task<SentScore> CorvelRankHelper::PostScore(std::string userid, std::string username, int score,
-                                                    std::string country) {
+engine::Task<SentScore> CorvelRankHelper::PostScore(std::string requestId, std::string userid, std::string username,
+                                                    int score, std::string country) {
   RankSettings settings = LoadSettings();
-  SentScore sent{nullptr, GetUniquedRequestId("")};
+  SentScore sent{nullptr, std::move(requestId)};
   std::string body = ScoreBody(settings.sharedKey, sent.requestId, userid, username, score, country);
   engine::HttpReply reply = co_await Request(std::move(settings), std::move(body));
   if (!reply.Succeeded()) {
     Log::Error("请求发送分数接口返回了错误码:{}", reply.status);
+    sent.refused = reply.status >= 400 && reply.status < 500;
     co_return sent;
   }
   if (reply.body.empty()) co_return sent;
@@ -150,24 +153,33 @@ engine::Task<SentScore> CorvelRankHelper::PostScore(std::string userid, std::str
   co_return sent;
 }
 
-engine::Task<bool> CorvelRankHelper::PostRecording(std::string userid, std::string requestId,
-                                                   std::vector<uint8_t> recording) {
-  std::string body = engine::JsonAsciiObject()
-                         .Add("UserID", userid)
-                         .Add("RankID", kRecordingRankId)
-                         .Add("RequestID", requestId)
-                         .Add("Recording", engine::Base64Encode(std::string(recording.begin(), recording.end())))
-                         .Text();
+std::string CorvelRankHelper::RecordingBody(const std::string& userid, const std::string& requestId,
+                                            const std::vector<uint8_t>& recording) {
+  return engine::JsonAsciiObject()
+      .Add("UserID", userid)
+      .Add("RankID", kRecordingRankId)
+      .Add("RequestID", requestId)
+      .Add("Recording", engine::Base64Encode(std::string(recording.begin(), recording.end())))
+      .Text();
+}
+
+engine::Task<RecordingUpload> CorvelRankHelper::PostRecording(std::string userid, std::string requestId,
+                                                              std::vector<uint8_t> recording) {
+  std::string body = RecordingBody(userid, requestId, recording);
   for (size_t attempt = 0;; ++attempt) {
     // Only the size goes to the log: the body is a megabyte of Base64 at worst.
     Log::Info("sending the game's recording ({} bytes), try {}", recording.size(), attempt + 1);
     RankSettings settings = LoadSettings();
     engine::HttpReply reply = co_await Send(std::move(settings.url), body, std::move(settings.caFile));
-    if (reply.Succeeded()) co_return true;
+    if (reply.Succeeded()) co_return RecordingUpload::Taken;
     bool passing = reply.status == 0 || reply.status == 429 || reply.status >= 500;
-    if (!passing || attempt == std::size(kRecordingRetrySeconds)) {
+    if (!passing) {
+      Log::Error("the game's recording was refused: {}", reply.error);
+      co_return RecordingUpload::Refused;
+    }
+    if (attempt == std::size(kRecordingRetrySeconds)) {
       Log::Error("the game's recording was not taken: {}", reply.error);
-      co_return false;
+      co_return RecordingUpload::Unanswered;
     }
     co_await engine::Wait::RealSeconds(kRecordingRetrySeconds[attempt]);
   }

@@ -46,6 +46,16 @@ struct RankAuthenticationError : std::runtime_error {
 struct SentScore {
   std::shared_ptr<ServerPostScoreResult> result;  // null when the submission failed
   std::string requestId;
+  // The service answered that it did not take the score (a 4xx); without an answer, or with a
+  // 5xx from whatever stands in front of it, the score may still have been taken.
+  bool refused = false;
+};
+
+// What became of a recording's upload.
+enum class RecordingUpload {
+  Taken,       // the service has it, had it already, or needs none for that score
+  Refused,     // the service will never take it (a 4xx)
+  Unanswered,  // no answer, or only "busy", after every try; worth sending again later
 };
 
 class CorvelRankHelper {
@@ -63,12 +73,17 @@ class CorvelRankHelper {
                                                                                      std::string username, int score,
                                                                                      std::string country);
   static engine::Task<bool> PostRankData(std::string userid, std::string username, int score, std::string country);
-  // PostRankDataWithResult that also tells the request id, for the recording sent after it.
-  static engine::Task<SentScore> PostScore(std::string userid, std::string username, int score, std::string country);
+  // PostRankDataWithResult under a request id made beforehand (GetUniquedRequestId("")), so that the
+  // recording that follows can be kept under it before the score goes.
+  static engine::Task<SentScore> PostScore(std::string requestId, std::string userid, std::string username, int score,
+                                           std::string country);
   // The recording of the game whose score was sent under `requestId`. A try the service may get
-  // over (no answer, a 5xx or 429 reply) is made again a few seconds later, a few times; whether
-  // the service took it.
-  static engine::Task<bool> PostRecording(std::string userid, std::string requestId, std::vector<uint8_t> recording);
+  // over (no answer, a 5xx or 429 reply) is made again a few seconds later, a few times.
+  static engine::Task<RecordingUpload> PostRecording(std::string userid, std::string requestId,
+                                                     std::vector<uint8_t> recording);
+  // The body of that upload.
+  static std::string RecordingBody(const std::string& userid, const std::string& requestId,
+                                   const std::vector<uint8_t>& recording);
   static engine::Task<std::shared_ptr<PersonalAllRankData>> GetUserRankData(std::string UserID);
   // The rows around the player on the three boards, with the boards' player counts filled in.
   static engine::Task<std::shared_ptr<PersonalNeighborRankData>> GetUserNeighborRankData(std::string UserID);

@@ -11,6 +11,7 @@
 #include "game/panel_lose.h"
 #include "rank/corvel_rank_helper.h"
 #include "rank/panel_rank_up.h"
+#include "rank/pending_recordings.h"
 #include "replay/game_records.h"
 #include "save/global_data_manager.h"
 #include "save/player_save_score_manager.h"
@@ -90,6 +91,32 @@ engine::Task<> RankManager::ReacquireRun(std::function<void()> callBack) {
       co_await Fetch<ServerAllRankData_HistoryBest>(RankRequestType::HistoryBestWithAllServer);
   if (callBack) callBack();
   Log::Info("加载排行榜成功");
+  // The service answers again: what an earlier run could not deliver goes now.
+  if (rankData_daily_allServer || rankData_month_allServer || rankData_historybest_allServer) SendKeptRecordings();
+}
+
+void RankManager::SendKeptRecordings() {
+  if (sendingKept_) {
+    sendKeptAgain_ = true;
+    return;
+  }
+  sendingKept_ = true;
+  engine::TaskScheduler::Current().Start(SendKeptRun(), this);
+}
+
+engine::Task<> RankManager::SendKeptRun() {
+  do {
+    sendKeptAgain_ = false;
+    for (PendingRecording& kept : PendingRecordings::All()) {
+      if (scoresUnderWay_.contains(kept.requestId)) continue;
+      RecordingUpload upload =
+          co_await CorvelRankHelper::PostRecording(kept.userId, kept.requestId, std::move(kept.recording));
+      // Out of reach after every try: the others would fare no better now.
+      if (upload == RecordingUpload::Unanswered) break;
+      PendingRecordings::Forget(kept.file);
+    }
+  } while (sendKeptAgain_);
+  sendingKept_ = false;
 }
 
 engine::Task<std::shared_ptr<ServerAllRankData_Daily>> RankManager::GetRankData_daily_allServer() {
@@ -152,22 +179,37 @@ engine::Task<> RankManager::SubmitRun(int score) {
                              TimeSpanText(std::chrono::duration_cast<std::chrono::seconds>(level.GetGameTakesTime())));
 
   SentScore sent;
+  std::optional<std::filesystem::path> kept;
+  std::string requestId;
   try {
-    sent = co_await CorvelRankHelper::PostScore(userId, userName, score, country);
+    requestId = CorvelRankHelper::GetUniquedRequestId("");
+    // Kept before the score goes: the game may be closed before its reply or its upload is in,
+    // and the service drops a held score whose recording never comes.
+    if (!recording.empty()) kept = PendingRecordings::Keep(userId, requestId, recording);
+    scoresUnderWay_.insert(requestId);
+    sent = co_await CorvelRankHelper::PostScore(requestId, userId, userName, score, country);
+    scoresUnderWay_.erase(requestId);
   } catch (const std::exception& error) {
+    // Nothing went: the block could not be made.
+    scoresUnderWay_.erase(requestId);
+    if (kept) PendingRecordings::Forget(*kept);
     Log::Error("分数发送失败{}: {}", userId, error.what());
     WaitingHelper::Hide();
     co_return ShowLose();
   }
   WaitingHelper::Hide();
   std::shared_ptr<ServerPostScoreResult> result = sent.result;
+  // A refused score needs no recording; one without an answer may be held, so its recording stays.
+  if (!result && kept && sent.refused) PendingRecordings::Forget(*kept);
   if (!result) {
     Log::Error("分数发送失败{}", userId);
     co_return ShowLose();
   }
   Log::Info("分数发送成功{}", userId);
   // On its own, so that play goes on whatever becomes of it.
-  if (!recording.empty()) {
+  if (kept) {
+    SendKeptRecordings();
+  } else if (!recording.empty()) {
     engine::TaskScheduler::Current().Start(SendRecording(userId, std::move(sent.requestId), std::move(recording)), this);
   }
 

@@ -9,9 +9,12 @@
 // Whatever goes wrong (no network, a refused score, a reply without usable ranks, no key), the
 // popup goes away and the game-over window comes, and the stored best ranks stay as they were.
 // A score the service took is followed by the recording of its game, sent on its own while play
-// goes on.
+// goes on. The recording is kept on disk from just before its score goes until the service has
+// answered for it (PendingRecordings), and what is left over is sent whenever the service is
+// reachable again: after a board fetch that worked, at start-up or after a game.
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +59,16 @@ class RankManager : public SceneSingleton<RankManager> {
   void OnInit() override;
   engine::Task<> ReacquireRun(std::function<void()> callBack);
   engine::Task<> SubmitRun(int score);
+  // Sends the kept recordings, oldest first, one run at a time: a call while one runs makes it go
+  // over the folder once more when done.
+  void SendKeptRecordings();
+  engine::Task<> SendKeptRun();
+
+  // Request ids of scores whose reply has not come yet: their recordings wait until it has, since
+  // the service needs the score before it takes a recording for it.
+  std::set<std::string> scoresUnderWay_;
+  bool sendingKept_ = false;
+  bool sendKeptAgain_ = false;
 };
 
 }  // namespace plumora
