@@ -2,6 +2,7 @@
 
 #include "config/tavol_config_controller.h"
 #include "config/tavol_tables.h"
+#include "core/red_point_notify.h"
 #include "engine/app/log.h"
 #include "engine/scene/component_registry.h"
 #include "rewards/item_manager.h"
@@ -11,7 +12,6 @@
 #include "ui/popups/localized.h"
 #include "ui/popups/panel_notice.h"
 #include "ui/popups/window_parts.h"
-#include "ui/redpoint/red_point_notify.h"
 
 namespace plumora {
 namespace {

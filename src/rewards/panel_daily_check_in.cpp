@@ -2,10 +2,10 @@
 
 #include "config/tavol_config_controller.h"
 #include "config/tavol_tables.h"
+#include "core/red_point_notify.h"
 #include "save/player_save_activity_manager.h"
 #include "save/player_save_helper.h"
 #include "ui/popups/window_parts.h"
-#include "ui/redpoint/red_point_notify.h"
 #include "ui/ui_animation_helper.h"
 
 namespace plumora {

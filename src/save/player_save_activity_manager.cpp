@@ -1,9 +1,9 @@
 #include "save/player_save_activity_manager.h"
 
 #include "config/tavol_config_controller.h"
+#include "core/red_point_notify.h"
 #include "engine/core/clock.h"
 #include "save/player_save_helper.h"
-#include "ui/redpoint/red_point_notify.h"
 
 namespace plumora {
 namespace {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/red_point_notify.h"
 #include "engine/render/bitmap.h"
 #include "rank/panel_edit_name.h"
 #include "rewards/panel_get_rewards.h"
@@ -21,7 +22,6 @@
 #include "support/temp_dir.h"
 #include "ui/popups/localized.h"
 #include "ui/popups/panel_notice.h"
-#include "ui/redpoint/red_point_notify.h"
 
 namespace plumora {
 namespace {

@@ -2,9 +2,9 @@
 #include "save/player_save_activity_manager.h"
 
 #include "config/tavol_config_controller.h"
+#include "core/red_point_notify.h"
 #include "save/player_save_helper.h"
 #include "save_fixture.h"
-#include "ui/redpoint/red_point_notify.h"
 
 namespace plumora {
 namespace {

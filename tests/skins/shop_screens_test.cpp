@@ -11,6 +11,7 @@
 #include "config/config_controller.h"
 #include "config/tavol_config_controller.h"
 #include "config/tavol_tables.h"
+#include "core/red_point_notify.h"
 #include "engine/gui/input.h"
 #include "engine/render/bitmap.h"
 #include "game/panel_main_game.h"
@@ -23,7 +24,6 @@
 #include "skins/skin_loader_shop_button.h"
 #include "ui/popups/localized.h"
 #include "ui/popups/panel_messagebox.h"
-#include "ui/redpoint/red_point_notify.h"
 #include "ui/welcome/panel_welcome.h"
 
 namespace plumora {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/red_point_notify.h"
 #include "engine/assets/resources.h"
 #include "engine/gui/text.h"
 #include "engine/scene/scene.h"
@@ -12,7 +13,6 @@
 #include "support/harness.h"
 #include "ui/popups/popup_components.h"
 #include "ui/redpoint/notify_trigger_component.h"
-#include "ui/redpoint/red_point_notify.h"
 #include "ui/redpoint/redpoint_node.h"
 
 namespace plumora {

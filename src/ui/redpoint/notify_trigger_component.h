@@ -3,8 +3,8 @@
 // underscore methods, and every badge following the item redraws.
 #include <cstdint>
 
+#include "core/red_point_notify.h"
 #include "engine/scene/component.h"
-#include "ui/redpoint/red_point_notify.h"
 
 namespace plumora {
 

@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/red_point_notify.h"
 #include "engine/core/action.h"
 #include "engine/gui/text.h"
 #include "engine/scene/component.h"
-#include "ui/redpoint/red_point_notify.h"
 
 namespace plumora {
 

@@ -1,4 +1,4 @@
-#include "ui/redpoint/red_point_notify.h"
+#include "core/red_point_notify.h"
 
 #include <algorithm>
 #include <limits>

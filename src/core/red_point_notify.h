@@ -2,7 +2,8 @@
 // The counters behind the red badges: one count per notification item, shared by the whole run and
 // never saved (the producers rebuild them from their records when they start). Every change tells
 // every listener which item changed, even when the count stayed the same, so a badge can simply
-// redraw. Main thread only.
+// redraw. It sits under both sides: the records that produce the counts (save/, rewards/) and the
+// badges that show them (ui/redpoint/). Main thread only.
 #include <cstdint>
 #include <map>
 
