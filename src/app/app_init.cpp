@@ -14,6 +14,7 @@
 #include "config/config_controller.h"
 #include "config/excel_data_mgr.h"
 #include "config/tavol_config_controller.h"
+#include "core/updata_manager.h"
 #include "engine/gui/text.h"
 #include "engine/store/player_prefs.h"
 #include "game/panel_lose.h"
@@ -26,6 +27,8 @@
 #include "save/player_save_player_data_manager.h"
 #include "save/player_save_score_manager.h"
 #include "save/player_save_setting_manager.h"
+#include "services/ads/wm_sdk_manager.h"
+#include "services/analytics/analytics_sdk_manager.h"
 #include "services/analytics/watermelon_event.h"
 #include "skins/skin_manager.h"
 #include "sound/sound_manager.h"
@@ -104,6 +107,11 @@ Task<> AppInit::StartRoutine() {
   TavolConfigController::Instance().Init();
   if (auto& error = TavolConfigController::Instance().LoadError()) co_return ShowStartupError(*error);
   GlobalDataManager::Instance().Init();
+  // The ads and analytics services start with the game's data; the save knows nothing of them, so
+  // its count of started games reaches the analytics from here.
+  WMSDKManager::Instance();
+  AnalyticsSDKManager::Instance().Init();
+  UpdataManager::GameStarted.Subscribe(this, &WatermelonEvent::GameStart);
   if (auto& error = ExcelDataMgr::Instance().LoadError()) co_return ShowStartupError(*error);
   RankManager::Instance().Init();
   PlayerSaveHelper::Instance().Init();

@@ -6,9 +6,6 @@
 #include "engine/crypto/guid.h"
 #include "engine/store/player_prefs.h"
 #include "save/saved_record.h"
-#include "services/ads/wm_sdk_manager.h"
-#include "services/analytics/analytics_sdk_manager.h"
-#include "services/analytics/watermelon_event.h"
 
 namespace plumora {
 namespace {
@@ -24,8 +21,6 @@ void GlobalDataManager::OnInit() {
   ExcelDataMgr::Instance().InitData();
   curCheckPoint = passCP();
   CPInfo = LoadRecord<CPInfoDictionary>(kCPInfoKey);
-  WMSDKManager::Instance();
-  AnalyticsSDKManager::Instance().Init();
 }
 
 void GlobalDataManager::score(int value) {
@@ -92,7 +87,7 @@ const LevelDataDefine* GlobalDataManager::GetLevelInfo(int level) const {
 
 void GlobalDataManager::GameStartEvent() {
   ++stage;
-  WatermelonEvent::GameStart(stage);
+  UpdataManager::GameStarted.Invoke(stage);
 }
 
 }  // namespace plumora

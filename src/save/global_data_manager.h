@@ -78,7 +78,7 @@ class GlobalDataManager : public SceneSingleton<GlobalDataManager> {
   // The first level-table row whose List is `level`, in table order; null when there is none.
   const LevelDataDefine* GetLevelInfo(int level) const;
 
-  // Counts a started game and reports it.
+  // Counts a started game and raises UpdataManager::GameStarted with the new count.
   void GameStartEvent();
 
  private:

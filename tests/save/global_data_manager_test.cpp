@@ -2,6 +2,7 @@
 #include "save/global_data_manager.h"
 
 #include <regex>
+#include <vector>
 
 #include "core/game_response.h"
 #include "core/updata_manager.h"
@@ -128,11 +129,15 @@ TEST_F(GlobalDataManagerTest, LevelInfoComesFromTheShippedLevelTable) {
   EXPECT_FALSE(g.GetLevelInfo(g.maxCP + 1));
 }
 
-TEST_F(GlobalDataManagerTest, GameStartCountsFromTwo) {
+TEST_F(GlobalDataManagerTest, GameStartCountsFromTwoAndTellsTheCount) {
+  std::vector<int> told;
+  const auto sub = UpdataManager::GameStarted.Subscribe([&](int stage) { told.push_back(stage); });
   manager().GameStartEvent();
   EXPECT_EQ(manager().stage, 2);
   manager().GameStartEvent();
   EXPECT_EQ(manager().stage, 3);
+  UpdataManager::GameStarted.Unsubscribe(sub);
+  EXPECT_EQ(told, (std::vector<int>{2, 3}));
 }
 
 TEST_F(GlobalDataManagerTest, CheckpointDictionaryLoadsAtStartAndWritesBack) {
