@@ -127,7 +127,8 @@ Task<> AppInit::StartRoutine() {
   // 4. The launch is reported, then frame rate and sound settings.
   WatermelonEvent::ActivateApp();
   engine::Application::SetTargetFrameRate(targetFrameRate);
-  SoundManager::Instance().ApplyStoredSettings();
+  GlobalDataManager& settings = GlobalDataManager::Instance();
+  SoundManager::Instance().ApplySettings(settings.bgMusic(), settings.effectMusic());
   co_await Wait::Frames(1);
 
   // 5. Game-day checks and the window manager.

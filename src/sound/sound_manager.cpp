@@ -9,7 +9,6 @@
 #include "engine/audio/haptics.h"
 #include "engine/core/time.h"
 #include "engine/store/player_prefs.h"
-#include "save/global_data_manager.h"
 
 namespace plumora {
 
@@ -362,15 +361,14 @@ void SoundManager::CloseSound() {
 
 void SoundManager::PlayVibrate() { engine::Haptics::Impact(engine::HapticImpact::Medium); }
 
-void SoundManager::ApplyStoredSettings() {
-  GlobalDataManager& settings = GlobalDataManager::Instance();
-  if (settings.bgMusic()) {
+void SoundManager::ApplySettings(bool music, bool effects) {
+  if (music) {
     PlayBGM(SoundDefine::bgm_Game, 1);
     SetBGMVolume(kStartupMusicVolume);
   } else {
     StopBGM(ClearClip::Yes);
   }
-  if (settings.effectMusic())
+  if (effects)
     EnableSound();
   else
     DisableSound();

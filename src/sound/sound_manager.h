@@ -9,7 +9,7 @@
 // Clips are looked up by name in the sound folder ("merge" is "Sounds/merge") and kept for the run.
 // The settings screen and the pause menu switch music with PlayBGM/StopBGM and effects with
 // EnableSound/DisableSound, and keep the player's choices themselves (BgMusic, EffectMusic);
-// ApplyStoredSettings applies those choices at start-up. Main thread only.
+// start-up reads those choices and hands them to ApplySettings. Main thread only.
 #include <functional>
 #include <map>
 #include <memory>
@@ -116,9 +116,9 @@ class SoundManager : public SceneSingleton<SoundManager> {
   // One haptic pulse: a medium impact where the device has one, else its plain vibration.
   void PlayVibrate();
 
-  // The player's stored music and effects settings, applied as the game starts: music on plays
-  // the background track at 0.7, music off leaves the music channel empty.
-  void ApplyStoredSettings();
+  // The player's music and effects choices, applied as the game starts: music on plays the
+  // background track at 0.7, music off leaves the music channel empty.
+  void ApplySettings(bool music, bool effects);
 
   // The clip of that name, from the cache or the sound folder; null for an empty or unknown name.
   std::shared_ptr<engine::AudioClip> GetAudioClip(std::string_view soundName);

@@ -50,13 +50,15 @@ TEST(AppInitTest, RoutineWaitsItsStepsThenShowsTheMenuAndHidesTheCover) {
   EXPECT_EQ(UIManager::Instance().uiRootTrans()->Name(), "UI Root");
 }
 
-TEST(AppInitTest, StartsTheMusicOnlyWhenTheSettingIsOn) {
+TEST(AppInitTest, StartsTheMusicAndTheEffectsOnlyWhenTheirSettingIsOn) {
   for (int setting : {1, 0}) {
     GameHarness game;
     engine::PlayerPrefs::SetInt("BgMusic", setting);
+    engine::PlayerPrefs::SetInt("EffectMusic", 1 - setting);
     game.RunUntil([&] { return FindAppInit(game).Finished(); }, 2);
     SoundManager& sound = SoundManager::Instance();
     EXPECT_EQ(sound.IsBGMPlayingWith("bgm_tile"), setting == 1) << setting;
+    EXPECT_EQ(sound.IsSoundOn(), setting == 0) << setting;
     if (setting == 1) {
       EXPECT_FLOAT_EQ(sound.BGMSource()->volume(), 0.7f);
     }

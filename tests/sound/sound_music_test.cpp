@@ -142,37 +142,31 @@ TEST_F(SoundMusicTest, CrossFadeGoesOverToTheNewTrack) {
 
 struct StartupCase {
   const char* name;
-  int bgMusic;      // stored "BgMusic", -1 for absent
-  int effectMusic;  // stored "EffectMusic", -1 for absent
-  bool musicPlays;
-  bool effectsOn;
+  bool music;
+  bool effects;
   friend void PrintTo(const StartupCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class StoredSettings : public SoundFixture, public ::testing::WithParamInterface<StartupCase> {};
+class StartupSettings : public SoundFixture, public ::testing::WithParamInterface<StartupCase> {};
 
-TEST_P(StoredSettings, AppliedAtStartUp) {
+TEST_P(StartupSettings, AppliedAtStartUp) {
   const StartupCase& c = GetParam();
-  if (c.bgMusic >= 0) engine::PlayerPrefs::SetInt("BgMusic", c.bgMusic);
-  if (c.effectMusic >= 0) engine::PlayerPrefs::SetInt("EffectMusic", c.effectMusic);
   SoundManager& sound = Sound();
   sound.BGMSource()->SetVolume(0.3f);
-  sound.ApplyStoredSettings();
-  EXPECT_EQ(sound.IsBGMPlayingWith(SoundDefine::bgm_Game), c.musicPlays);
-  if (c.musicPlays) {
+  sound.ApplySettings(c.music, c.effects);
+  EXPECT_EQ(sound.IsBGMPlayingWith(SoundDefine::bgm_Game), c.music);
+  if (c.music) {
     EXPECT_FLOAT_EQ(sound.BGMSource()->volume(), 0.7f);
   } else {
     EXPECT_FLOAT_EQ(sound.BGMSource()->volume(), 0.3f) << "music off leaves the volume as it was";
     EXPECT_EQ(sound.BGMSource()->clip(), nullptr);
   }
-  EXPECT_EQ(sound.IsSoundOn(), c.effectsOn);
+  EXPECT_EQ(sound.IsSoundOn(), c.effects);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, StoredSettings,
-                         ::testing::Values(StartupCase{"FirstStart", -1, -1, true, true},
-                                           StartupCase{"MusicOff", 0, 1, false, true},
-                                           StartupCase{"EffectsOff", 1, 0, true, false},
-                                           StartupCase{"OddValueMeansOff", 2, 2, false, false}),
+INSTANTIATE_TEST_SUITE_P(Settings, StartupSettings,
+                         ::testing::Values(StartupCase{"BothOn", true, true}, StartupCase{"MusicOff", false, true},
+                                           StartupCase{"EffectsOff", true, false}, StartupCase{"BothOff", false, false}),
                          plumora::testing::CaseName());
 
 }  // namespace
