@@ -9,6 +9,7 @@
 #include "engine/gui/graphic.h"
 #include "engine/gui/mask.h"
 #include "engine/gui/sorting_layers.h"
+#include "engine/scene/component_cast.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -35,18 +36,34 @@ class Collector {
   void Walk(const SceneNode& node, WalkState state) {
     if (!node.IsAlive() || !node.ActiveSelf()) return;
 
-    Canvas* canvas = nullptr;
-    bool disabledCanvas = false;
-    for (Canvas* c : node.GetComponents<Canvas>()) {
-      if (c->Enabled()) {
-        canvas = c;
-        break;
+    // One pass over the node's components finds what the walk asks of them (the graphics follow,
+    // once the node's mask is known): the walk runs for every frame drawn and for every frame of a
+    // drag, over every node on screen, so it makes no lists.
+    Canvas* canvas = nullptr;  // the first enabled canvas
+    bool anyCanvas = false;
+    const Mask* mask = nullptr;  // the first mask, enabled or not
+    bool clips = false;
+    bool anyGraphic = false;
+    for (auto& c : node.Components()) {
+      if (!c->IsAlive()) continue;
+      Component* component = c.get();
+      if (Canvas* cv = ComponentCast<Canvas>(component)) {
+        anyCanvas = true;
+        if (!canvas && cv->Enabled()) canvas = cv;
+      } else if (ComponentCast<Graphic>(component)) {
+        anyGraphic = true;
+      } else if (const CanvasGroup* g = ComponentCast<CanvasGroup>(component)) {
+        if (g->Enabled()) state.alpha = g->ignoreParentGroups ? g->alpha : state.alpha * g->alpha;
+      } else if (const Mask* m = ComponentCast<Mask>(component)) {
+        if (!mask) mask = m;
+        clips = clips || m->Enabled();
+      } else if (ComponentCast<RectMask2D>(component)) {
+        clips = clips || component->Enabled();
       }
-      disabledCanvas = true;
     }
     // A switched-off canvas hands its graphics to the canvas above; with none above, they have no
     // canvas to be drawn on.
-    if (!canvas && disabledCanvas && state.batch < 0) return;
+    if (!canvas && anyCanvas && state.batch < 0) return;
     if (canvas) {
       bool root = state.batch < 0;
       if (root) {
@@ -61,22 +78,17 @@ class Collector {
       }
     }
 
-    for (CanvasGroup* g : node.GetComponents<CanvasGroup>()) {
-      if (!g->Enabled()) continue;
-      state.alpha = g->ignoreParentGroups ? g->alpha : state.alpha * g->alpha;
-    }
-
-    if (state.batch >= 0) {
-      const Mask* mask = node.GetComponent<Mask>();
+    if (state.batch >= 0 && anyGraphic) {
       bool hideOwn = mask && mask->Enabled() && !mask->showMaskGraphic;
-      for (Graphic* g : node.GetComponents<Graphic>()) {
-        if (!g->Enabled()) continue;
+      for (auto& c : node.Components()) {
+        Graphic* g = c->IsAlive() && c->Enabled() ? ComponentCast<Graphic>(c.get()) : nullptr;
+        if (!g) continue;
         out_.items.push_back({g, state.alpha, !hideOwn, state.clip, state.view});
         batchOf_.push_back(state.batch);
       }
     }
 
-    if (state.batch >= 0 && node.HasRect() && ClipsChildren(node)) state.clip = PushClip(node, state.clip);
+    if (state.batch >= 0 && clips && node.HasRect()) state.clip = PushClip(node, state.clip);
 
     for (auto& child : node.Children()) Walk(*child, state);
   }

@@ -13,7 +13,4 @@ class Mask final : public Component {
 
 class RectMask2D final : public Component {};
 
-// True when an enabled Mask or RectMask2D on `node` clips its descendants.
-bool ClipsChildren(const SceneNode& node);
-
 }  // namespace engine
