@@ -134,21 +134,27 @@ void Watermelon::CreateNewWatermelonByAni(int level, engine::Vector2 pos, std::f
 }
 
 void Watermelon::OnContact(const engine::Collision2D& collision) {
+  // Heard for every touching pair at every physics step, so the facts are gathered only as far as
+  // the rule reads them: nothing while the game is not being played, the floor's name only before
+  // the first floor touch, the partner only for a body tagged as a piece, the heights only for two
+  // pieces that could merge.
+  if (GameMediation::m_GameState != GameState::playing) return;
   engine::SceneNode& other = collision.gameObject();
-  Watermelon* partner = other.GetComponent<Watermelon>();
   PieceContact contact;
-  contact.state = GameMediation::m_GameState;
   contact.otherOnColliderLayer = other.Layer() == ColliderLayer();
   contact.selfNotBottom = isNotBottom;
-  contact.otherIsFloor = other.Name() == "coll_buttom";
-  contact.bothPieces = other.CompareTag(kTag) && Node().CompareTag(kTag) && partner;
+  contact.otherIsFloor = isNotBottom && other.Name() == "coll_buttom";
+  Watermelon* partner = other.CompareTag(kTag) && Node().CompareTag(kTag) ? other.GetComponent<Watermelon>() : nullptr;
+  contact.bothPieces = partner != nullptr;
   contact.selfCanMerge = isCollider;
   contact.selfLevel = _cur_level;
-  contact.selfLocalY = Node().LocalPosition().y;
   if (partner) {
     contact.otherCanMerge = partner->isCollider;
     contact.otherLevel = partner->_cur_level;
-    contact.otherLocalY = other.LocalPosition().y;
+    if (contact.selfCanMerge && contact.otherCanMerge && contact.selfLevel == contact.otherLevel) {
+      contact.selfLocalY = Node().LocalPosition().y;
+      contact.otherLocalY = other.LocalPosition().y;
+    }
   }
 
   ContactResult result = JudgeContact(contact);
