@@ -27,7 +27,18 @@ std::int64_t ScoreOf(std::int64_t sortKey) { return sortKey >> kTimeBits; }
 constexpr std::int64_t kDayBoardSeconds = 3 * 86400;
 constexpr std::int64_t kMonthBoardSeconds = 40 * 86400;
 
-constexpr const char* kPrefix = "plumora:";
+// Every key carries the one hash tag "{plumora}", so on Redis Cluster all of them live in one slot
+// and a script may touch any of them together: a score, its boards and its player change in one
+// step there as on a single server. The cluster then gives failover, not a spread of the writes.
+constexpr const char* kPrefix = "{plumora}:";
+// Keys as the store named them before the tag; moved over when the store opens.
+constexpr const char* kUntaggedPrefix = "plumora:";
+// Redirects one command may follow before the cluster counts as unreachable.
+constexpr int kMaxRedirects = 5;
+// Ready scores one claim looks at while other instances take them first.
+constexpr int kClaimAttempts = 5;
+// Scores looked at per drop; the next pass takes the rest.
+constexpr int kDropBatch = 100;
 
 // KEYS: request id, player's submission log, player hash, version, held score, held scores
 //       waiting for their recording, then the boards.
@@ -105,21 +116,23 @@ return 2
 )lua";
 
 // The ready set is ordered by when each score may next be claimed: a claim moves it to the end
-// of its holder's lease, so a holder that dies lets go by itself.
-// KEYS: ready set. ARGV: now, lease seconds, holder, held-score key prefix.
-// Returns nothing, or request id, user id, score, at, boards, recording.
+// of its holder's lease, so a holder that dies lets go by itself. The score to claim is picked
+// before the script, which claims it only if it is still ready, since another instance may have
+// taken it in between.
+// KEYS: ready set, held score. ARGV: now, lease seconds, holder, request id.
+// Returns false when it is no longer ready, {} when it is gone (taken off the ready set), else
+// user id, score, at, boards, recording.
 constexpr const char* kClaimScript = R"lua(
-local ids = redis.call('ZRANGEBYSCORE', KEYS[1], '-inf', ARGV[1], 'LIMIT', 0, 1)
-if #ids == 0 then return false end
-local held = ARGV[4] .. ids[1]
-local f = redis.call('HMGET', held, 'user', 'score', 'at', 'boards', 'recording')
+local due = redis.call('ZSCORE', KEYS[1], ARGV[4])
+if not due or tonumber(due) > tonumber(ARGV[1]) then return false end
+local f = redis.call('HMGET', KEYS[2], 'user', 'score', 'at', 'boards', 'recording')
 if not f[1] or not f[5] then
-  redis.call('ZREM', KEYS[1], ids[1])
-  return false
+  redis.call('ZREM', KEYS[1], ARGV[4])
+  return {}
 end
-redis.call('ZADD', KEYS[1], tonumber(ARGV[1]) + tonumber(ARGV[2]), ids[1])
-redis.call('HSET', held, 'holder', ARGV[3])
-return {ids[1], f[1], f[2], f[3], f[4], f[5]}
+redis.call('ZADD', KEYS[1], tonumber(ARGV[1]) + tonumber(ARGV[2]), ARGV[4])
+redis.call('HSET', KEYS[2], 'holder', ARGV[3])
+return {f[1], f[2], f[3], f[4], f[5]}
 )lua";
 
 // KEYS: held score, ready set, version, verification counts, rejections, then the boards.
@@ -144,30 +157,30 @@ end
 return 1
 )lua";
 
-// KEYS: waiting set, verification counts, rejections. ARGV: now, held-score key prefix.
-// Returns how many were dropped.
+// The overdue scores are picked before the script, which drops each that is still overdue.
+// KEYS: waiting set, verification counts, rejections, then one held score per request id.
+// ARGV: now, then the request ids. Returns how many were dropped.
 constexpr const char* kDropOverdueScript = R"lua(
-local ids = redis.call('ZRANGEBYSCORE', KEYS[1], '-inf', ARGV[1])
-for _, id in ipairs(ids) do
-  local held = ARGV[2] .. id
-  local user = redis.call('HGET', held, 'user')
-  redis.call('DEL', held)
-  redis.call('ZREM', KEYS[1], id)
-  if user then redis.call('HINCRBY', KEYS[3], user, 1) end
+local dropped = 0
+for i = 2, #ARGV do
+  local due = redis.call('ZSCORE', KEYS[1], ARGV[i])
+  if due and tonumber(due) <= tonumber(ARGV[1]) then
+    local user = redis.call('HGET', KEYS[i + 2], 'user')
+    redis.call('DEL', KEYS[i + 2])
+    redis.call('ZREM', KEYS[1], ARGV[i])
+    if user then redis.call('HINCRBY', KEYS[3], user, 1) end
+    dropped = dropped + 1
+  end
 end
-if #ids > 0 then redis.call('HINCRBY', KEYS[2], 'rejected', #ids) end
-return #ids
+if dropped > 0 then redis.call('HINCRBY', KEYS[2], 'rejected', dropped) end
+return dropped
 )lua";
 
-// KEYS: board. ARGV: first and last index (0-based), player-key prefix.
-// Returns user id, sort key, name, country for each row.
-constexpr const char* kRowsScript = R"lua(
-local rows = redis.call('ZREVRANGE', KEYS[1], ARGV[1], ARGV[2], 'WITHSCORES')
+// KEYS: player hashes. Returns name and country of each, empty for a player without a record.
+constexpr const char* kNamesScript = R"lua(
 local out = {}
-for i = 1, #rows, 2 do
-  local p = redis.call('HMGET', ARGV[3] .. rows[i], 'name', 'country')
-  out[#out + 1] = rows[i]
-  out[#out + 1] = rows[i + 1]
+for i = 1, #KEYS do
+  local p = redis.call('HMGET', KEYS[i], 'name', 'country')
   out[#out + 1] = p[1] or ''
   out[#out + 1] = p[2] or ''
 end
@@ -182,6 +195,9 @@ std::string WaitingKey() { return std::string(kPrefix) + "held-waiting"; }
 std::string ReadyKey() { return std::string(kPrefix) + "held-ready"; }
 std::string CountsKey() { return std::string(kPrefix) + "verifications"; }
 std::string RejectionsKey() { return std::string(kPrefix) + "rejections"; }
+// Set once the untagged keys have been moved.
+std::string LayoutKey() { return std::string(kPrefix) + "layout"; }
+constexpr const char* kTaggedLayout = "tagged";
 
 std::int64_t ExpiryOf(Period period) {
   return period == Period::Day ? kDayBoardSeconds : period == Period::Month ? kMonthBoardSeconds : 0;
@@ -213,27 +229,25 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  // Sends one command; reconnects once if the link broke since the last one.
+  // Sends one command; reconnects once if the link broke since the last one. On Redis Cluster a
+  // node that does not keep the store's slot answers "MOVED <slot> <host>:<port>", and the
+  // connection goes over to that node for good.
   Reply Command(const std::vector<std::string>& args) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      if (!context_) Connect();
-      std::vector<const char*> argv;
-      std::vector<size_t> lengths;
-      for (const std::string& arg : args) {
-        argv.push_back(arg.data());
-        lengths.push_back(arg.size());
-      }
-      auto* raw = static_cast<redisReply*>(
-          redisCommandArgv(context_, static_cast<int>(argv.size()), argv.data(), lengths.data()));
-      if (raw) {
-        Reply reply(raw, freeReplyObject);
-        if (reply->type == REDIS_REPLY_ERROR) throw StoreError("Redis refused a command: " + ReplyText(raw));
-        return reply;
-      }
-      redisFree(context_);
-      context_ = nullptr;
+    for (int redirects = 0; redirects <= kMaxRedirects; ++redirects) {
+      Reply reply = Send(args);
+      if (reply->type != REDIS_REPLY_ERROR) return reply;
+      std::string error = ReplyText(reply.get());
+      if (!error.starts_with("MOVED ")) throw StoreError("Redis refused a command: " + error);
+      size_t colon = error.rfind(':');
+      size_t space = error.rfind(' ', colon);
+      if (colon == std::string::npos || space == std::string::npos) throw StoreError("Redis redirected oddly: " + error);
+      // An empty host is the node that answered.
+      std::string host = error.substr(space + 1, colon - space - 1);
+      if (!host.empty()) host_ = host;
+      port_ = std::atoi(error.c_str() + colon + 1);
+      Disconnect();
     }
-    throw StoreError("Redis at " + host_ + ":" + std::to_string(port_) + " does not answer");
+    throw StoreError("Redis keeps redirecting to another node");
   }
 
   // Runs a script by its digest, loading it first on this server if it does not know it yet.
@@ -252,9 +266,31 @@ class Connection {
     }
   }
 
-  std::string submitSha, rowsSha, attachSha, claimSha, settleSha, dropSha;
+  std::string submitSha, namesSha, attachSha, claimSha, settleSha, dropSha;
 
  private:
+  Reply Send(const std::vector<std::string>& args) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (!context_) Connect();
+      std::vector<const char*> argv;
+      std::vector<size_t> lengths;
+      for (const std::string& arg : args) {
+        argv.push_back(arg.data());
+        lengths.push_back(arg.size());
+      }
+      auto* raw = static_cast<redisReply*>(
+          redisCommandArgv(context_, static_cast<int>(argv.size()), argv.data(), lengths.data()));
+      if (raw) return Reply(raw, freeReplyObject);
+      Disconnect();
+    }
+    throw StoreError("Redis at " + host_ + ":" + std::to_string(port_) + " does not answer");
+  }
+
+  void Disconnect() {
+    if (context_) redisFree(context_);
+    context_ = nullptr;
+  }
+
   void Connect() {
     timeval timeout{2, 0};
     context_ = redisConnectWithTimeout(host_.c_str(), port_, timeout);
@@ -320,12 +356,18 @@ class RedisRankStore : public RankStore {
     std::vector<BoardRow> rows;
     if (first < 1 || last < first) return rows;
     Lease lease(pool_);
-    Reply reply = lease->Script(kRowsScript, lease->rowsSha, {BoardKey(board)},
-                                {std::to_string(first - 1), std::to_string(last - 1), PlayerKey("")});
-    for (size_t i = 0; i + 3 < reply->elements; i += 4) {
-      rows.push_back({first + static_cast<std::int64_t>(i / 4), ScoreOf(ReplyNumber(reply->element[i + 1])),
-                      {ReplyText(reply->element[i]), ReplyText(reply->element[i + 2]),
-                       ReplyText(reply->element[i + 3]), 0}});
+    Reply boardRows = lease->Command(
+        {"ZREVRANGE", BoardKey(board), std::to_string(first - 1), std::to_string(last - 1), "WITHSCORES"});
+    std::vector<std::string> players;
+    for (size_t i = 0; i + 1 < boardRows->elements; i += 2) players.push_back(PlayerKey(ReplyText(boardRows->element[i])));
+    if (players.empty()) return rows;
+    // Names a moment younger than the rows at most: a name changes only with a score, which moves
+    // the board's version and so the reply anyway.
+    Reply names = lease->Script(kNamesScript, lease->namesSha, players, {});
+    for (size_t i = 0; i + 1 < boardRows->elements && i + 1 < names->elements; i += 2) {
+      rows.push_back({first + static_cast<std::int64_t>(i / 2), ScoreOf(ReplyNumber(boardRows->element[i + 1])),
+                      {ReplyText(boardRows->element[i]), ReplyText(names->element[i]),
+                       ReplyText(names->element[i + 1]), 0}});
     }
     return rows;
   }
@@ -384,17 +426,24 @@ class RedisRankStore : public RankStore {
   std::optional<HeldScore> ClaimHeldScore(const std::string& holder, std::int64_t now,
                                           std::int64_t leaseSeconds) override {
     Lease lease(pool_);
-    Reply reply = lease->Script(kClaimScript, lease->claimSha, {ReadyKey()},
-                                {std::to_string(now), std::to_string(leaseSeconds), holder, HeldPrefix()});
-    if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 6) return std::nullopt;
-    HeldScore held;
-    held.requestId = ReplyText(reply->element[0]);
-    held.userId = ReplyText(reply->element[1]);
-    held.score = std::stoll(ReplyText(reply->element[2]));
-    held.at = std::stoll(ReplyText(reply->element[3]));
-    held.boards = SplitBoardNames(ReplyText(reply->element[4]));
-    held.recording = ReplyText(reply->element[5]);
-    return held;
+    // Another instance may take the first ready score in between; then the next one is looked at.
+    for (int attempt = 0; attempt < kClaimAttempts; ++attempt) {
+      Reply ready = lease->Command({"ZRANGEBYSCORE", ReadyKey(), "-inf", std::to_string(now), "LIMIT", "0", "1"});
+      if (ready->elements == 0) return std::nullopt;
+      std::string requestId = ReplyText(ready->element[0]);
+      Reply reply = lease->Script(kClaimScript, lease->claimSha, {ReadyKey(), HeldPrefix() + requestId},
+                                  {std::to_string(now), std::to_string(leaseSeconds), holder, requestId});
+      if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 5) continue;
+      HeldScore held;
+      held.requestId = requestId;
+      held.userId = ReplyText(reply->element[0]);
+      held.score = std::stoll(ReplyText(reply->element[1]));
+      held.at = std::stoll(ReplyText(reply->element[2]));
+      held.boards = SplitBoardNames(ReplyText(reply->element[3]));
+      held.recording = ReplyText(reply->element[4]);
+      return held;
+    }
+    return std::nullopt;
   }
 
   bool SettleHeldScore(const HeldScore& held, const std::string& holder, bool verified) override {
@@ -412,9 +461,40 @@ class RedisRankStore : public RankStore {
 
   std::int64_t DropOverdueScores(std::int64_t now) override {
     Lease lease(pool_);
-    return lease->Script(kDropOverdueScript, lease->dropSha, {WaitingKey(), CountsKey(), RejectionsKey()},
-                         {std::to_string(now), HeldPrefix()})
-        ->integer;
+    Reply overdue = lease->Command(
+        {"ZRANGEBYSCORE", WaitingKey(), "-inf", std::to_string(now), "LIMIT", "0", std::to_string(kDropBatch)});
+    if (overdue->elements == 0) return 0;
+    std::vector<std::string> keys = {WaitingKey(), CountsKey(), RejectionsKey()};
+    std::vector<std::string> args = {std::to_string(now)};
+    for (size_t i = 0; i < overdue->elements; ++i) {
+      std::string requestId = ReplyText(overdue->element[i]);
+      keys.push_back(HeldPrefix() + requestId);
+      args.push_back(std::move(requestId));
+    }
+    return lease->Script(kDropOverdueScript, lease->dropSha, keys, args)->integer;
+  }
+
+  // Renames the keys of the store's untagged layout, once per Redis; a key whose new name is taken
+  // already stays where it is.
+  void MoveUntaggedKeys() {
+    Lease lease(pool_);
+    if (ReplyText(lease->Command({"GET", LayoutKey()}).get()) == kTaggedLayout) return;
+    std::string cursor = "0";
+    do {
+      Reply page = lease->Command({"SCAN", cursor, "MATCH", std::string(kUntaggedPrefix) + "*", "COUNT", "500"});
+      if (page->type != REDIS_REPLY_ARRAY || page->elements != 2) throw StoreError("Redis gave no SCAN page");
+      cursor = ReplyText(page->element[0]);
+      for (size_t i = 0; i < page->element[1]->elements; ++i) {
+        std::string key = ReplyText(page->element[1]->element[i]);
+        std::string moved = kPrefix + key.substr(std::char_traits<char>::length(kUntaggedPrefix));
+        try {
+          lease->Command({"RENAMENX", key, moved});
+        } catch (const StoreError&) {
+          // Gone meanwhile (expired, or another instance moved it).
+        }
+      }
+    } while (cursor != "0");
+    lease->Command({"SET", LayoutKey(), kTaggedLayout});
   }
 
   VerificationCounts Verifications() override {
@@ -448,6 +528,12 @@ std::unique_ptr<RankStore> OpenRedisRankStore(const std::string& host, int port,
   auto store = std::make_unique<RedisRankStore>(host, port);
   if (!store->Healthy()) {
     error = "cannot reach Redis at " + host + ":" + std::to_string(port);
+    return nullptr;
+  }
+  try {
+    store->MoveUntaggedKeys();
+  } catch (const StoreError& e) {
+    error = e.what();
     return nullptr;
   }
   return store;

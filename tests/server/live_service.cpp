@@ -10,7 +10,7 @@
 namespace rankd::testing {
 
 std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
-  return info.param == StoreKind::Sqlite ? "Sqlite" : "Redis";
+  return info.param == StoreKind::Sqlite ? "Sqlite" : info.param == StoreKind::Redis ? "Redis" : "RedisCluster";
 }
 
 VerifierLimits TestVerifierLimits() {
@@ -39,6 +39,13 @@ LiveService::LiveService(StoreKind kind) {
       return;
     }
     Serve(redis_->Url());
+  } else if (kind == StoreKind::RedisCluster) {
+    cluster_ = std::make_unique<RedisCluster>(dir_.path);
+    if (!cluster_->Ready()) {
+      ADD_FAILURE() << "the Redis Cluster did not come up";
+      return;
+    }
+    Serve(cluster_->UrlAwayFrom("{plumora}:probe"));
   } else {
     Serve("sqlite:" + (dir_.path / "rank.sqlite").string());
   }

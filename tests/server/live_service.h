@@ -1,6 +1,7 @@
 #pragma once
 // The rank service in the test's own process, over real HTTP on a free loopback port, on SQLite
-// (a temp file) or on a Redis server of its own, with a clock the test sets.
+// (a temp file), on a Redis server of its own or on a Redis Cluster of its own (through a node
+// that does not keep the store's keys), with a clock the test sets.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,9 +15,11 @@
 
 namespace rankd::testing {
 
-enum class StoreKind { Sqlite, Redis };
+enum class StoreKind { Sqlite, Redis, RedisCluster };
 std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info);
-inline void PrintTo(StoreKind kind, std::ostream* out) { *out << (kind == StoreKind::Sqlite ? "SQLite" : "Redis"); }
+inline void PrintTo(StoreKind kind, std::ostream* out) {
+  *out << (kind == StoreKind::Sqlite ? "SQLite" : kind == StoreKind::Redis ? "Redis" : "Redis Cluster");
+}
 
 // Limits for the verifier children of this build: builds with a sanitizer reserve far more
 // address space than any limit a service would set.
@@ -58,6 +61,7 @@ class LiveService {
 
   plumora::testing::TempDir dir_;
   std::unique_ptr<RedisServer> redis_;
+  std::unique_ptr<RedisCluster> cluster_;
   std::unique_ptr<RankStore> store_;
   std::optional<PrivateKey> key_;
   std::unique_ptr<GameClient> client_;

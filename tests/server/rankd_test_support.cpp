@@ -107,13 +107,17 @@ int ChildProcess::Stop(double seconds) {
   return status;
 }
 
-RedisServer::RedisServer(const fs::path& dir) {
+RedisServer::RedisServer(const fs::path& dir, const std::vector<std::string>& options) {
   for (int attempt = 0; attempt < 3 && !ready_; ++attempt) {
     port_ = FreeLoopbackPort();
-    process_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save", "",
-                                 "--appendonly", "no", "--dir", dir.string()},
-        dir / ("redis-" + std::to_string(port_) + ".log"));
+    std::vector<std::string> command = {"redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save",
+                                        "", "--appendonly", "no", "--dir", dir.string()};
+    for (std::string option : options) {
+      // A file of the server's own, named after its port.
+      if (size_t at = option.find("{port}"); at != std::string::npos) option.replace(at, 6, std::to_string(port_));
+      command.push_back(std::move(option));
+    }
+    process_ = std::make_unique<ChildProcess>(command, dir / ("redis-" + std::to_string(port_) + ".log"));
     // Up once it takes a connection.
     for (int i = 0; i < 200 && process_->Started() && !ready_; ++i) {
       int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -126,6 +130,46 @@ RedisServer::RedisServer(const fs::path& dir) {
       if (!ready_) std::this_thread::sleep_for(10ms);
     }
   }
+}
+
+std::string RedisCli(const fs::path& dir, int port, const std::vector<std::string>& command) {
+  fs::path output = dir / ("redis-cli-" + std::to_string(port) + ".out");
+  std::vector<std::string> args = {"redis-cli", "-h", "127.0.0.1", "-p", std::to_string(port)};
+  args.insert(args.end(), command.begin(), command.end());
+  ChildProcess cli(args, output);
+  cli.Wait(10);
+  std::string text = ReadFile(output);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+RedisCluster::RedisCluster(const fs::path& dir) : dir_(dir) {
+  for (int i = 0; i < 3; ++i) {
+    nodes_.push_back(std::make_unique<RedisServer>(
+        dir, std::vector<std::string>{"--cluster-enabled", "yes", "--cluster-config-file", "nodes-{port}.conf",
+                                      "--cluster-port", std::to_string(FreeLoopbackPort())}));
+    if (!nodes_.back()->Ready()) return;
+  }
+  const char* ranges[3][2] = {{"0", "5460"}, {"5461", "10922"}, {"10923", "16383"}};
+  for (int i = 0; i < 3; ++i) RedisCli(dir, nodes_[i]->Port(), {"CLUSTER", "ADDSLOTSRANGE", ranges[i][0], ranges[i][1]});
+  for (int i = 1; i < 3; ++i) {
+    std::string bus = RedisCli(dir, nodes_[i]->Port(), {"CONFIG", "GET", "cluster-port"});
+    RedisCli(dir, nodes_[0]->Port(),
+             {"CLUSTER", "MEET", "127.0.0.1", std::to_string(nodes_[i]->Port()), bus.substr(bus.rfind('\n') + 1)});
+  }
+  // A new cluster takes writes a couple of seconds after its nodes started.
+  for (int i = 0; i < 1000 && !ready_; ++i) {
+    ready_ = true;
+    for (const auto& node : nodes_)
+      ready_ = ready_ && RedisCli(dir, node->Port(), {"CLUSTER", "INFO"}).find("cluster_state:ok") != std::string::npos;
+    if (!ready_) std::this_thread::sleep_for(20ms);
+  }
+}
+
+std::string RedisCluster::UrlAwayFrom(const std::string& key) const {
+  for (const auto& node : nodes_)
+    if (RedisCli(dir_, node->Port(), {"GET", key}).starts_with("MOVED")) return node->Url();
+  return {};
 }
 
 RankdProcess::RankdProcess(const std::vector<std::string>& args, const fs::path& output)

@@ -55,10 +55,11 @@ class ChildProcess {
   std::filesystem::path output_;
 };
 
-// redis-server on a free loopback port, nothing saved to disk, stopped with the object.
+// redis-server on a free loopback port, nothing saved to disk, stopped with the object; `options`
+// are added to its command line.
 class RedisServer {
  public:
-  explicit RedisServer(const std::filesystem::path& dir);
+  explicit RedisServer(const std::filesystem::path& dir, const std::vector<std::string>& options = {});
   bool Ready() const { return ready_; }
   int Port() const { return port_; }
   std::string Url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
@@ -68,6 +69,24 @@ class RedisServer {
   bool ready_ = false;
   std::unique_ptr<ChildProcess> process_;
 };
+
+// Redis Cluster of three masters on loopback, each with a third of the slots.
+class RedisCluster {
+ public:
+  explicit RedisCluster(const std::filesystem::path& dir);
+  // Every slot is served and takes writes.
+  bool Ready() const { return ready_; }
+  // A node that does not keep the slot of `key`, so a client sent there is redirected first.
+  std::string UrlAwayFrom(const std::string& key) const;
+
+ private:
+  std::vector<std::unique_ptr<RedisServer>> nodes_;
+  std::filesystem::path dir_;
+  bool ready_ = false;
+};
+
+// redis-cli's answer to a command sent to 127.0.0.1:`port`, without its line break.
+std::string RedisCli(const std::filesystem::path& dir, int port, const std::vector<std::string>& command);
 
 // plumora-rankd as players meet it: the built program on a free loopback port.
 class RankdProcess {
