@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/app_init.h"
+#include "engine/gui/image.h"
 #include "engine/gui/input.h"
 #include "engine/store/player_prefs.h"
 #include "game/check_point_mode.h"
@@ -106,6 +107,23 @@ TEST_F(PanelMapCheckPointTest, TheHandPulsesAtTheCurrentLevel) {
   EXPECT_NEAR(smallest, 0.7f, 0.02f);
   EXPECT_NEAR(largest, 0.8f, 0.02f);
   EXPECT_TRUE(hand->ActiveInHierarchy());
+}
+
+// The hand is drawn tilted; a hand reaching past its picture showed with its finger and cuff cut
+// off along a straight line.
+TEST_F(PanelMapCheckPointTest, TheWholeHandLiesInsideItsPicture) {
+  Open(5);
+  auto* image = harness.Find("img_hand")->GetComponent<engine::Image>();
+  ASSERT_TRUE(image && image->sprite() && image->sprite()->bitmap);
+  const engine::Bitmap& picture = *image->sprite()->bitmap;
+  ASSERT_FALSE(picture.Rgba().empty());
+  int inkOnTheEdge = 0;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      bool edge = x == 0 || y == 0 || x == picture.width - 1 || y == picture.height - 1;
+      if (edge && picture.Pixel(x, y)[3] > 0) ++inkOnTheEdge;
+    }
+  EXPECT_EQ(inkOnTheEdge, 0);
 }
 
 TEST_F(PanelMapCheckPointTest, LockedLevelsIgnoreTapsAndAnUnlockedOneStartsInThePlayWindow) {
