@@ -190,6 +190,42 @@ TEST_F(ShopScreensTest, TheMultiChoiceWindowListsTheSlotsSkinsItKnows) {
   EXPECT_EQ(ChosenIn(SkinType::Watermelon_3), 103);
 }
 
+// Three tiles were wider than the board's cream card, so the outer ones ran onto the wooden frame,
+// and a skin's name sat on the top of its price button.
+TEST_F(ShopScreensTest, TheMultiChoiceTilesStayOnTheBoardsCardAndTheirNamesAboveThePrice) {
+  UIManager::Instance().ShowWindow<Panel_SkinMultipleChoose>(
+      std::make_shared<UIWindowContextData>("", Panel_SkinMultipleChoose::SkinsOf(SkinType::Watermelon_1)));
+  game.RunSeconds(0.6f);
+  auto* window = UIManager::Instance().GetWindow<Panel_SkinMultipleChoose>(AutoCreate::No, AutoShow::No);
+  ASSERT_TRUE(window);
+  ASSERT_EQ(window->Buttons().size(), 3u);
+  struct Box {
+    float left, bottom, right, top;
+  };
+  auto box = [](const engine::SceneNode& node) {
+    engine::Vector2 c[4];
+    node.WorldCorners(c);
+    return Box{c[0].x, c[0].y, c[2].x, c[2].y};
+  };
+  const engine::SceneNode* board = window->Node().FindDescendant("img_Board");
+  ASSERT_TRUE(board);
+  const Box frame = box(*board);
+  // The board's art: the cream card starts 30 units inside the frame's outer edge (the board is
+  // 1000 wide).
+  const float unit = (frame.right - frame.left) / 1000;
+  const float cardLeft = frame.left + 30 * unit, cardRight = frame.right - 30 * unit;
+  for (const auto& button : window->Buttons()) {
+    SCOPED_TRACE(button->Skin()->SkinID);
+    const Box tile = box(button->Node());
+    EXPECT_GE(tile.left - cardLeft, 8 * unit);
+    EXPECT_GE(cardRight - tile.right, 8 * unit);
+    const engine::SceneNode* name = button->Node().FindDescendant("txt_Title");
+    const engine::SceneNode* price = button->Node().FindDescendant("btn_Unlock");
+    ASSERT_TRUE(name && price);
+    EXPECT_GE(box(*name).bottom - box(*price).top, 4 * unit);
+  }
+}
+
 TEST_F(ShopScreensTest, TheAlbumOffersTheSetsTheStoredChoiceIsCheckedAgainst) {
   Press("btn_Welcome");
   Press("btn_WatermelonAltasSetting");
