@@ -1,0 +1,97 @@
+// Every round button of every window the game opens, in every language, drawn by the real text
+// engine: a label keeps clear of the button's rounded ends and of the icon beside it. Long words
+// (Russian "Отправить", "Бесплатно") ran from one end of a button to the other, or up against its
+// play icon.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/window_directory.h"
+#include "engine/gui/image.h"
+#include "engine/gui/text.h"
+#include "support/drawn_ink.h"
+#include "support/drawn_in_every_language.h"
+#include "support/harness.h"
+#include "support/temp_dir.h"
+#include "ui/ui.h"
+#include "ui/welcome/panel_welcome.h"
+
+namespace plumora {
+namespace {
+
+using engine::Language;
+
+// In canvas units (1080 across the screen).
+constexpr float kClearOfTheEnds = 20;
+constexpr float kGapToTheIcon = 6;
+
+// The pill-shaped button faces; their ends are half circles.
+bool IsRoundButton(const engine::Image& image) {
+  const std::string& path = image.spritePath();
+  for (const char* face : {"/btn_green", "/btn_blue", "/btn_orange", "/btn_gray"})
+    if (path.ends_with(face)) return true;
+  return false;
+}
+
+class RoundButtonLabelsTest : public ::testing::TestWithParam<Language> {};
+
+TEST_P(RoundButtonLabelsTest, EveryLabelKeepsClearOfTheButtonsEndsAndItsIcon) {
+  testing::GameHarness game({.language = GetParam()});
+  ASSERT_NO_FATAL_FAILURE(testing::StartUpNamed(game));
+  const float unitsPerPixel = 1080.0f / static_cast<float>(game.Engine().Setup().options.windowWidth);
+  testing::TempDir dir;
+  auto checkButtonsOf = [&](const std::vector<BaseWindow*>& windows) {
+    std::vector<const engine::Image*> faces;
+    for (BaseWindow* shown : windows)
+      for (const engine::Image* face : shown->Node().GetComponentsInChildren<engine::Image>())
+        if (IsRoundButton(*face)) faces.push_back(face);
+    if (faces.empty()) return;
+    // Labels are laid out when drawn.
+    ASSERT_TRUE(game.Screenshot((dir.path / "window.png").string()));
+    for (const engine::Image* face : faces) {
+      const engine::SceneNode& button = face->Node();
+      const testing::ScreenSpan ends = testing::SpanOf(button);
+      for (const engine::Text* label : button.GetComponentsInChildren<engine::Text>()) {
+        std::optional<testing::ScreenSpan> ink = testing::InkOf(*label);
+        if (!ink) continue;
+        SCOPED_TRACE(button.Name() + ": " + label->text());
+        EXPECT_GE((ink->left - ends.left) * unitsPerPixel, kClearOfTheEnds);
+        EXPECT_GE((ends.right - ink->right) * unitsPerPixel, kClearOfTheEnds);
+        for (const engine::Image* icon : button.GetComponentsInChildren<engine::Image>()) {
+          if (icon == face || !icon->sprite()) continue;
+          const testing::ScreenSpan beside = testing::SpanOf(icon->Node());
+          const bool onTheLeft = beside.left + beside.right < ink->left + ink->right;
+          const float gap = onTheLeft ? ink->left - beside.right : beside.left - ink->right;
+          EXPECT_GE(gap * unitsPerPixel, kGapToTheIcon) << icon->Node().Name();
+        }
+      }
+    }
+  };
+  const std::vector<BaseWindow*> menu = UIManager::Instance().GetAllShownWindows();
+  {
+    SCOPED_TRACE("the menu");
+    checkButtonsOf(menu);
+  }
+  for (const OpenableWindow& window : OpenableWindows()) {
+    SCOPED_TRACE(std::string(window.name));
+    window.open();
+    // Past the longest pop-in.
+    game.RunSeconds(0.5f);
+    std::vector<BaseWindow*> opened;
+    for (BaseWindow* shown : UIManager::Instance().GetAllShownWindows())
+      if (std::find(menu.begin(), menu.end(), shown) == menu.end()) opened.push_back(shown);
+    checkButtonsOf(opened);
+    // Back to the menu alone for the next window.
+    for (BaseWindow* shown : opened) UIManager::Instance().DestroyWindow(shown);
+    UIManager::Instance().ShowWindow<Panel_Welcome>();
+    game.RunFrames(1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RoundButtonLabelsTest, testing::EveryLanguage(), testing::LanguageName());
+
+}  // namespace
+}  // namespace plumora
