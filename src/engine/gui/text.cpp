@@ -55,11 +55,15 @@ void Text::PopulateMesh(GraphicMesh& mesh, const MeshContext& context) {
   Rect rect = Node().LocalRect();
   TextStyle style = Style(ppu);
   Vector2 box{std::round(rect.width * ppu), std::round(rect.height * ppu)};
-  if (!image_ || imageText_ != text_ || !(imageStyle_ == style) || imageBox_ != box) {
+  const uint64_t fonts = FontSource::Generation();
+  if (!image_ || imageText_ != text_ || !(imageStyle_ == style) || imageBox_ != box || imageFonts_ != fonts) {
+    // The generation is the one from before drawing: a face that arrives while this text is
+    // drawn is used the next frame.
     image_ = TextEngine::Shared().Render(text_, style, box);
     imageText_ = text_;
     imageStyle_ = style;
     imageBox_ = box;
+    imageFonts_ = fonts;
   }
   if (!image_ || !image_->bitmap) return;
   const Bitmap& bitmap = *image_->bitmap;

@@ -2,7 +2,8 @@
 // A label on a canvas, drawn by the text engine: font size in canvas units, bold, alignment in its
 // rect, line spacing, wrapping or overflowing sideways, truncating or overflowing downwards, best
 // fit, and <color=...> tags. The text is rasterised at the screen's resolution of the canvas and
-// kept until the text, its style or its rect changes.
+// kept until the text, its style or its rect changes, or a font source gains faces (a whole face
+// the page fetched: the label may have been drawn with boxes).
 #include <memory>
 #include <string>
 
@@ -78,6 +79,7 @@ class Text : public Graphic {
   std::string imageText_;
   TextStyle imageStyle_;
   Vector2 imageBox_;
+  uint64_t imageFonts_ = 0;  // the font sources' generation it was drawn under
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/gui/button.h"
 #include "engine/gui/camera.h"
@@ -11,6 +12,7 @@
 #include "engine/gui/scene_drawer.h"
 #include "engine/gui/text.h"
 #include "engine/render/software_renderer.h"
+#include "engine/render/text/font_source.h"
 #include "engine/tween/node_tweens.h"
 #include "engine/tween/tween_manager.h"
 #include "gui_fixture.h"
@@ -20,6 +22,14 @@ namespace {
 
 struct Rgb {
   int r, g, b;
+};
+
+// A source that gains a face, as the browser's does when the whole CJK face it fetched arrives.
+class GainingFonts : public FontSource {
+ public:
+  std::optional<FontFace> Match(const std::string&, const char*, FontWeight) override { return std::nullopt; }
+  void Lacks(const FontFace&) override {}
+  void Gain() { FacesAdded(); }
 };
 
 class SceneDrawerTest : public GuiFixture {
@@ -130,6 +140,7 @@ TEST_F(SceneDrawerTest, AStillFrameIsNotDrawnAgainAndAChangeIsDrawnInTheNextFram
   buttonImage.Node().AddComponent<Button>();
 
   const Vector2 onButton{54, 96 + 70};  // screen pixels: one is ten canvas units here
+  GainingFonts fonts;
   std::optional<FrameDigest> shown;
   auto frame = [&] {
     Frame();
@@ -149,6 +160,8 @@ TEST_F(SceneDrawerTest, AStillFrameIsNotDrawnAgainAndAChangeIsDrawnInTheNextFram
       {"the finger lifts", [&] { Input::PointerUp(1, onButton); }},
       // Same length, so the same mesh: only the picture of the text differs.
       {"a label shows other digits", [&] { label.SetText("47"); }},
+      // The label may have been drawn with boxes that the new face fills.
+      {"a font source gains a face", [&] { fonts.Gain(); }},
       {"the window is resized", [&] { renderer = SoftwareRenderer::Create(120, 192, nullptr); }},
   };
   for (const Case& c : cases) {

@@ -14,9 +14,14 @@ bool StartFontconfig() {
   return ok;
 }
 
-}  // namespace
+class FontconfigFonts : public FontSource {
+ public:
+  std::optional<FontFace> Match(const std::string& family, const char* lang, FontWeight weight) override;
+  // Every face fontconfig gives is whole: none is ever cut.
+  void Lacks(const FontFace&) override {}
+};
 
-std::optional<FontFace> MatchFontFace(const std::string& family, const char* lang, FontWeight weight) {
+std::optional<FontFace> FontconfigFonts::Match(const std::string& family, const char* lang, FontWeight weight) {
   if (!StartFontconfig()) return std::nullopt;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -51,6 +56,13 @@ std::optional<FontFace> MatchFontFace(const std::string& family, const char* lan
   }
   FcPatternDestroy(match);
   return face;
+}
+
+}  // namespace
+
+FontSource& PlatformFonts() {
+  static FontconfigFonts fonts;
+  return fonts;
 }
 
 }  // namespace engine

@@ -2,8 +2,6 @@
 
 #include <SDL_ttf.h>
 
-#include "engine/render/text/font_files.h"
-
 namespace engine {
 
 namespace {
@@ -34,20 +32,34 @@ CjkFamily CjkFamilyFor(HanVariant han) {
 
 }  // namespace
 
-FontLibrary::FontLibrary() { TTF_Init(); }
+FontLibrary::FontLibrary(FontSource& source) : source_(source) { TTF_Init(); }
 
 FontLibrary::~FontLibrary() {
-  for (OpenFont& open : open_) TTF_CloseFont(open.font);
+  CloseAll();
   TTF_Quit();
+}
+
+void FontLibrary::CloseAll() {
+  for (OpenFont& open : open_) TTF_CloseFont(open.font);
+  open_.clear();
+  openByKey_.clear();
+}
+
+bool FontLibrary::Refresh() {
+  if (generation_ == FontSource::Generation()) return false;
+  generation_ = FontSource::Generation();
+  found_.clear();
+  CloseAll();
+  return true;
 }
 
 const FontFace* FontLibrary::Find(const std::string& family, const char* lang, FontWeight weight) {
   auto key = std::make_tuple(family, weight);
   auto found = found_.find(key);
   if (found == found_.end()) {
-    std::optional<FontFace> face = MatchFontFace(family, lang, weight);
+    std::optional<FontFace> face = source_.Match(family, lang, weight);
     // A family without a bold face still draws, in its regular weight.
-    if (!face && weight == FontWeight::Bold) face = MatchFontFace(family, lang, FontWeight::Regular);
+    if (!face && weight == FontWeight::Bold) face = source_.Match(family, lang, FontWeight::Regular);
     found = found_.emplace(key, std::move(face)).first;
   }
   return found->second ? &*found->second : nullptr;
@@ -65,6 +77,14 @@ const FontFace* FontLibrary::FaceFor(FontScript script, std::u32string_view run,
     }
     CjkFamily cjk = CjkFamilyFor(han);
     face = Find(cjk.family, cjk.lang, weight);
+  }
+  if (face && face->cut) {
+    for (char32_t c : run) {
+      if (!HasGlyph(*face, c)) {
+        source_.Lacks(*face);
+        break;
+      }
+    }
   }
   return face ? face : Find(kLatinFamily, nullptr, weight);
 }

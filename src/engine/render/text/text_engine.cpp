@@ -51,6 +51,13 @@ StyledText Styled(std::string_view text, RichText rich) {
   return rich == RichText::On ? ParseRichText(decoded) : PlainText(decoded);
 }
 
+// Spaces and the characters HarfBuzz draws as nothing (joiners, variation selectors) are no box
+// even where the font has no glyph for them.
+bool DrawnAsNothing(char32_t c) {
+  return c == ' ' || (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x2064) || (c >= 0xFE00 && c <= 0xFE0F) ||
+         c == 0xFEFF;
+}
+
 bool OnlySpaces(const std::string& utf8) {
   return std::all_of(utf8.begin(), utf8.end(), [](char c) { return c == ' '; });
 }
@@ -114,7 +121,7 @@ void Composite(Bitmap& target, const DrawnPiece& piece, int originX, int originY
 
 }  // namespace
 
-TextEngine::TextEngine(size_t cacheBytes) : cacheLimit_(cacheBytes) {}
+TextEngine::TextEngine(size_t cacheBytes, FontSource& fonts) : fonts_(fonts), cacheLimit_(cacheBytes) {}
 
 TextEngine::~TextEngine() = default;
 
@@ -127,7 +134,15 @@ void TextEngine::SetHanVariant(HanVariant han) { gHanVariant.store(han); }
 
 HanVariant TextEngine::CurrentHanVariant() { return gHanVariant.load(); }
 
+void TextEngine::Refresh() {
+  if (!fonts_.Refresh()) return;
+  lru_.clear();
+  byKey_.clear();
+  cacheBytes_ = 0;
+}
+
 Vector2 TextEngine::Measure(std::string_view text, const TextStyle& style, std::optional<float> wrapWidth) {
+  Refresh();
   PreparedText prepared = PrepareText(Styled(text, style.richText), style.weight, CurrentHanVariant(), fonts_);
   std::optional<int> wrap;
   if (wrapWidth && style.wrap == TextWrap::Wrap) wrap = BoxPixels(*wrapWidth);
@@ -136,6 +151,7 @@ Vector2 TextEngine::Measure(std::string_view text, const TextStyle& style, std::
 }
 
 std::shared_ptr<const TextImage> TextEngine::Render(std::string_view text, const TextStyle& style, Vector2 box) {
+  Refresh();
   std::string key = CacheKey(text, style, BoxPixels(box.x), BoxPixels(box.y), CurrentHanVariant());
   if (auto found = byKey_.find(key); found != byKey_.end()) {
     lru_.splice(lru_.begin(), lru_, found->second);
@@ -160,6 +176,8 @@ std::shared_ptr<const TextImage> TextEngine::Rasterise(std::string_view text, co
     if (OnlySpaces(piece.utf8)) continue;
     TTF_Font* font = fonts_.Open(*piece.face, layout.fontSize);
     if (!font) continue;
+    for (char32_t c : DecodeUtf8(piece.utf8))
+      if (!DrawnAsNothing(c) && !TTF_GlyphIsProvided32(font, c)) ++image->boxes;
     TTF_SetFontScriptName(font, piece.shapingScript);
     TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, piece.utf8.c_str(), SDL_Color{255, 255, 255, 255});
@@ -197,6 +215,7 @@ void TextEngine::Remember(std::string key, std::shared_ptr<const TextImage> imag
 }
 
 std::vector<TextRun> TextEngine::Runs(std::string_view text, FontWeight weight) {
+  Refresh();
   PreparedText prepared = PrepareText(PlainText(DecodeUtf8(text)), weight, CurrentHanVariant(), fonts_);
   std::vector<TextRun> runs;
   for (const Paragraph& p : prepared.paragraphs)
@@ -205,8 +224,14 @@ std::vector<TextRun> TextEngine::Runs(std::string_view text, FontWeight weight) 
   return runs;
 }
 
-bool TextEngine::HasGlyph(const FontFace& face, char32_t c) { return fonts_.HasGlyph(face, c); }
+bool TextEngine::HasGlyph(const FontFace& face, char32_t c) {
+  Refresh();
+  return fonts_.HasGlyph(face, c);
+}
 
-bool TextEngine::CheckFonts(std::string* error) { return fonts_.CheckFaces(error); }
+bool TextEngine::CheckFonts(std::string* error) {
+  Refresh();
+  return fonts_.CheckFaces(error);
+}
 
 }  // namespace engine

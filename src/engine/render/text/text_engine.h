@@ -4,7 +4,8 @@
 // with straight alpha, so the vertex tint colours and fades it.
 //
 // Rendered texts are cached by (text, style, box, Han variant) in a bounded LRU, so a label that
-// does not change costs a lookup per frame. Use from the main thread only.
+// does not change costs a lookup per frame; the cache is dropped when a font source gains faces.
+// Use from the main thread only.
 #include <list>
 #include <memory>
 #include <optional>
@@ -26,6 +27,7 @@ struct TextImage {
   int fontSize = 0;                      // the size drawn, after best fit
   int lineCount = 0;                     // lines shown (after truncation)
   bool cutWord = false;                  // a word too long for its line was cut in two
+  int boxes = 0;                         // characters drawn as the missing-glyph box
 };
 
 // A stretch of text as the engine draws it: one script, one font.
@@ -39,7 +41,7 @@ class TextEngine {
  public:
   static constexpr size_t kDefaultCacheBytes = 32u << 20;
 
-  explicit TextEngine(size_t cacheBytes = kDefaultCacheBytes);
+  explicit TextEngine(size_t cacheBytes = kDefaultCacheBytes, FontSource& fonts = PlatformFonts());
   ~TextEngine();
   TextEngine(const TextEngine&) = delete;
   TextEngine& operator=(const TextEngine&) = delete;
@@ -67,6 +69,9 @@ class TextEngine {
   bool CheckFonts(std::string* error = nullptr);
 
  private:
+  // Called first by every public call: what was found and drawn before a source gained faces
+  // goes.
+  void Refresh();
   std::shared_ptr<const TextImage> Rasterise(std::string_view text, const TextStyle& style, Vector2 box);
   void Remember(std::string key, std::shared_ptr<const TextImage> image);
 
