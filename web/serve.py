@@ -21,6 +21,7 @@ TYPES = {
     ".webmanifest": "application/manifest+json",
     ".png": "image/png",
     ".ttf": "font/ttf",
+    ".ttc": "font/collection",
 }
 
 

@@ -1,8 +1,8 @@
 // Plays the browser build in Debian's Chromium, headless, as a first-time player on a phone-sized
-// window would: the page boots to the menu with the name entry, the name is typed, Play is tapped,
-// fingers drag fruits into the box until two merge and the score moves, the page goes to the
-// background and is reloaded, and the menu offers Continue with the same board, its pieces grown to
-// their size. The daily check-in that a first run opens over the menu is left for later. No
+// window would: the page boots to the menu with the name entry, the name is typed (and a character
+// only the whole CJK faces have, which the page then fetches), Play is tapped, fingers drag fruits
+// into the box until two merge and the score moves, the page goes to the background and is
+// reloaded, and the menu offers Continue with the same board, its pieces grown to their size. The daily check-in that a first run opens over the menu is left for later. No
 // console error may appear on the way. Screenshots of each step land in the output folder.
 //
 //   node tests/web/play.mjs BUILD_DIR [--out DIR] [--timing FILE]
@@ -80,6 +80,8 @@ try {
     if (m.type() === 'error' && !m.location().url.includes(':8470/')) consoleErrors.push(`${m.text()} (${m.location().url})`);
   });
   page.on('pageerror', (e) => consoleErrors.push(String(e)));
+  const wholeFaceRequests = [];
+  page.on('request', (r) => r.url().endsWith('/fonts/NotoSansCJK-Regular.ttc') && wholeFaceRequests.push(r.url()));
   const touch = await context.newCDPSession(page);
 
   const probe = (name) =>
@@ -131,6 +133,7 @@ try {
   await shot('1-name-entry');
 
   await page.waitForTimeout(1000);
+  check(wholeFaceRequests.length === 0, 'the first load carries only the cut CJK faces');
   // As on a phone: the finger taps the field and the page's hidden input takes the focus, which is
   // what brings up the on-screen keyboard; the keyboard's words, an input method's composition and
   // the keys all end up in the game's field.
@@ -149,6 +152,18 @@ try {
   const name = (await probe('input_Name')).text;
   check(typed === 'WebPlumぷ' && name === 'WebPlum',
     `keyboard words, keys and a composition go into the name field once each (${typed}, then ${name})`);
+  // Characters none of our own texts use (ぷ above, 龘), so the cut CJK faces lack them: the page
+  // fetches the whole CJK faces once, and the field, still on screen, is drawn again with glyphs.
+  await touch.send('Input.insertText', { text: '龘' });
+  const rare = await waitFor('the rare character drawn with a glyph', async () => {
+    const field = await probe('input_Name');
+    return field.text === 'WebPlum龘' && field.boxes === 0 && field;
+  }).catch((e) => ({ error: e.message }));
+  await shot('1-name-with-a-rare-character');
+  check(!rare.error && wholeFaceRequests.length === 1,
+    `one request for the whole CJK faces (${wholeFaceRequests.length}), then the field draws 龘 with a glyph`);
+  await page.keyboard.press('Backspace');
+  await page.waitForTimeout(300);
   await tap('btn_Ensure');
   await waitFor('the name entry to close', async () => !(await probe('input_Name')).active);
   check(!(await entryFocused()), 'the keyboard goes away with the name entry');

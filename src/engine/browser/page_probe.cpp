@@ -46,8 +46,9 @@ void EveryActiveNamed(const engine::SceneNode& node, std::string_view name, std:
   }
 }
 
-// Found, active, the centre in canvas pixels from the top-left corner, the node's own scale, and
-// the text of a Text or InputField on the node.
+// Found, active, the centre in canvas pixels from the top-left corner, the node's own scale, the
+// text of a Text or InputField on the node, and how many characters its label was last drawn
+// with as the missing-glyph box (the field's label for a field).
 nlohmann::json Facts(engine::SceneNode& node) {
   engine::Vector2 corners[4];
   node.WorldCorners(corners);
@@ -59,8 +60,13 @@ nlohmann::json Facts(engine::SceneNode& node) {
                         {"x", screen.x},
                         {"y", static_cast<float>(engine::Screen::height()) - screen.y},
                         {"scale", node.LocalScale().x}};
-  if (auto* text = node.GetComponent<engine::Text>()) out["text"] = text->text();
-  if (auto* field = node.GetComponent<engine::InputField>()) out["text"] = field->text();
+  const engine::Text* label = node.GetComponent<engine::Text>();
+  if (label) out["text"] = label->text();
+  if (auto* field = node.GetComponent<engine::InputField>()) {
+    out["text"] = field->text();
+    label = field->textComponent.Get();
+  }
+  if (label && label->Drawn()) out["boxes"] = label->Drawn()->boxes;
   return out;
 }
 
