@@ -9,6 +9,7 @@
 #include "engine/task/scheduler.h"
 #include "game/panel_lose.h"
 #include "game/panel_main_game.h"
+#include "game/panel_result.h"
 #include "rank/corvel_rank_helper.h"
 #include "replay/game_records.h"
 #include "save/global_data_manager.h"
@@ -51,29 +52,59 @@ void StartRecordedGame(const engine::Recording& recording) {
   UIManager& ui = UIManager::Instance();
   for (BaseWindow* window : ui.GetAllShownWindows())
     if (!dynamic_cast<Panel_Welcome*>(window)) ui.HideWindow(window, Animate::No);
-  GameRecords::Instance().ReplayStart(recording);
-  if (recording.mode == static_cast<uint8_t>(RecordedMode::Level)) {
-    GlobalDataManager::Instance().curCheckPoint = recording.level;
-    ui.ShowWindow<Panel_MainGame>(std::make_shared<UIWindowContextData>("", false));
-    ui.HideWindow<Panel_Welcome>(Animate::Yes);
-    return;
-  }
-  Panel_Welcome* menu = ui.GetWindow<Panel_Welcome>(AutoCreate::No, AutoShow::No);
-  if (recording.startPath == static_cast<uint8_t>(StartPath::MenuCover) && menu) {
-    LoadingHelper::Show();
-    engine::TaskScheduler::Current().Start(menu->OpenGameUnderCover(), menu);
-  } else if (recording.startPath == static_cast<uint8_t>(StartPath::LosePanel)) {
-    // The lost game's panel stands over the box, and its restart starts the recorded game.
-    ui.ShowWindow<Panel_MainGame>(Animate::No);
+  GameRecords& records = GameRecords::Instance();
+  records.ReplayStart(recording);
+  const bool level = recording.mode == static_cast<uint8_t>(RecordedMode::Level);
+  GlobalDataManager& global = GlobalDataManager::Instance();
+  if (level) global.curCheckPoint = recording.level;
+  // The game the panel or board stood over, shown at once; only the stage for the recorded one,
+  // which the panel's or board's button then starts with the recorded seed and aim.
+  auto stage = [&](int stageLevel) {
+    if (level) global.curCheckPoint = stageLevel;
+    Panel_MainGame* game =
+        ui.ShowWindow<Panel_MainGame>(Animate::No, level ? std::make_shared<UIWindowContextData>("", false) : nullptr);
     ui.HideWindow<Panel_Welcome>(Animate::No);
-    GameRecords::Instance().ReplayStart(recording);
-    if (Panel_Lose* lose = ui.ShowWindow<Panel_Lose>(Animate::No)) lose->Restart();
-    // The game the panel stood over was only the stage for the recorded one.
-    GameRecords::Instance().ForgetLastRecording();
-  } else {
-    ui.ShowWindow<Panel_MainGame>();
-    ui.HideWindow<Panel_Welcome>(Animate::Yes);
+    records.ReplayStart(recording);
+    return game;
+  };
+  auto result = [&](ResultType shown, int won) {
+    auto data = std::make_shared<UIWindowContextData>("win", shown);
+    // The win was counted before the board showed: the recorded level is the one after it.
+    data->Set(std::string(Panel_Result::kRecordedLevel), won);
+    return ui.ShowWindow<Panel_Result>(Animate::No, data);
+  };
+  switch (static_cast<StartPath>(recording.startPath)) {
+    case StartPath::MenuCover:
+      if (Panel_Welcome* menu = ui.GetWindow<Panel_Welcome>(AutoCreate::No, AutoShow::No); menu && !level) {
+        LoadingHelper::Show();
+        engine::TaskScheduler::Current().Start(menu->OpenGameUnderCover(), menu);
+        return;
+      }
+      break;
+    case StartPath::LosePanel:
+      stage(recording.level);
+      if (Panel_Lose* lose = ui.ShowWindow<Panel_Lose>(Animate::No)) lose->Restart();
+      return records.ForgetLastRecording();
+    case StartPath::PausePanel:
+      if (Panel_MainGame* game = stage(recording.level)) {
+        game->OpenPausePanel(Animate::No);
+        game->RestartFromPausePanel();
+      }
+      return records.ForgetLastRecording();
+    case StartPath::ResultRestart:
+      stage(recording.level);
+      if (Panel_Result* board = result(ResultType::Lose, recording.level)) board->PlayAgain();
+      return records.ForgetLastRecording();
+    case StartPath::ResultNext:
+      stage(recording.level - 1);
+      global.curCheckPoint = recording.level;
+      if (Panel_Result* board = result(ResultType::Win, recording.level - 1)) board->PlayNext();
+      return records.ForgetLastRecording();
+    case StartPath::Direct:
+      break;
   }
+  ui.ShowWindow<Panel_MainGame>(level ? std::make_shared<UIWindowContextData>("", false) : nullptr);
+  ui.HideWindow<Panel_Welcome>(Animate::Yes);
 }
 
 }  // namespace

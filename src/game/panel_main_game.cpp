@@ -599,20 +599,29 @@ void Panel_MainGame::OnClickCollider(engine::SceneNode& go, std::span<const std:
     Hide(Animate::Yes);
     if (tra_pause) HideTransAnimation(*tra_pause);
   } else if (name == "btn_restart") {
-    WatermelonEvent::RetryClick(0);
-    CleanSavedGame();
-    RestartGame();
-    if (tra_pause) HideTransAnimation(*tra_pause);
+    RestartFromPausePanel();
   } else if (name == "btn_closeStep") {
     if (levelMode_) levelMode_->CloseStep();
   }
 }
 
-void Panel_MainGame::OpenPausePanel() {
+void Panel_MainGame::RestartFromPausePanel() {
+  WatermelonEvent::RetryClick(0);
+  CleanSavedGame();
+  GameRecords::Instance().StartingBy(StartPath::PausePanel);
+  RestartGame();
+  if (tra_pause) HideTransAnimation(*tra_pause);
+}
+
+void Panel_MainGame::OpenPausePanel(Animate animate) {
   if (cloud) cloud->SetDisable();
-  if (tra_pause) {
-    tra_pause->SetAsLastSibling();
-    ShowTransAnimation(*tra_pause);
+  if (!tra_pause) return;
+  tra_pause->SetAsLastSibling();
+  if (animate == Animate::Yes) return ShowTransAnimation(*tra_pause);
+  tra_pause->SetActive(true);
+  if (engine::SceneNode* animated = tra_pause->Find("tra_animation")) {
+    animated->SetLocalScale({1, 1, 1});
+    if (auto* group = animated->GetComponent<engine::CanvasGroup>()) group->alpha = 1;
   }
 }
 

@@ -69,6 +69,12 @@ class Panel_MainGame : public BaseWindow {
   void TryToAchieveGoals(int level, Watermelon& piece);
   // A game of the next level, after a win.
   void NextCP();
+  // The pause panel's restart: the saved board goes, and the new game starts under the panel,
+  // which shrinks away over it.
+  void RestartFromPausePanel();
+  // The pause panel: the cloud takes no aim while it is open; physics goes on beneath it. Without
+  // its animation the panel stands open at once, as it does once a player has it in view.
+  void OpenPausePanel(Animate animate = Animate::Yes);
   void ShowWinOrLose(ResultType result);
   // Null until the window has initialised.
   CheckPointMode* LevelMode() const { return levelMode_.Get(); }
@@ -134,8 +140,6 @@ class Panel_MainGame : public BaseWindow {
   void ImageLoseAction();
   void StopImageLoseAction();
   void HideDangerImage();
-  // The pause panel: the cloud takes no aim while it is open; physics goes on beneath it.
-  void OpenPausePanel();
   void ClosePausePanel();
   void ShowTransAnimation(engine::SceneNode& panel);
   void HideTransAnimation(engine::SceneNode& panel);

@@ -92,12 +92,14 @@ void Panel_Result::PlayAgain() {
   // The play window outlives this one, so it is looked up before this window is gone.
   engine::Ref<Panel_MainGame> game = GlobalDataManager::Instance().mainGame;
   UIManager::Instance().DestroyWindow<Panel_Result>();
+  GameRecords::Instance().StartingBy(StartPath::ResultRestart);
   if (game) game->RestartGame();
 }
 
 void Panel_Result::PlayNext() {
   engine::Ref<Panel_MainGame> game = GlobalDataManager::Instance().mainGame;
   UIManager::Instance().DestroyWindow<Panel_Result>();
+  GameRecords::Instance().StartingBy(StartPath::ResultNext);
   if (game) game->NextCP();
 }
 

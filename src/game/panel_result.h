@@ -31,6 +31,10 @@ class Panel_Result : public BaseWindow {
   static constexpr std::string_view kRecordedLevel = "recordedLevel";
 
   bool IsWin() const { return _isWin; }
+  // The buttons "btn_restart" and "btn_next": this window goes and the play window starts the
+  // same level again, or the next one.
+  void PlayAgain();
+  void PlayNext();
 
  protected:
   void OnInitProperty(UIWindowProperty& property) override;
@@ -42,8 +46,6 @@ class Panel_Result : public BaseWindow {
  private:
   static ResultType ReadResult(const UIWindowContextData* data);
   void GoHome();
-  void PlayAgain();
-  void PlayNext();
 
   engine::Ref<engine::SceneNode> tra_win;
   engine::Ref<engine::SceneNode> tra_lose;

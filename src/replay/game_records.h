@@ -24,6 +24,9 @@ enum class StartPath : uint8_t {
   Direct = 0,       // the play window shown, or its game restarted, with nothing over it
   MenuCover = 1,    // from the menu, under the loading cover that hides the swap
   LosePanel = 2,    // the lose panel's restart, the panel popping out over the new game
+  PausePanel = 3,   // the pause panel's restart, the panel shrinking away over the new game
+  ResultRestart = 4,  // the level result's restart: the same level again
+  ResultNext = 5,   // a won level's next: the level after it
 };
 
 // Where a game stands: what its result would be if it ended now.
