@@ -17,25 +17,34 @@ bool SameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const voi
 }
 
 // Half the size in each direction, averaging 2x2 blocks weighted by alpha so transparent pixels
-// do not darken the edges.
+// do not darken the edges. Whole numbers throughout: a big atlas drawn small is halved on the
+// frame that first shows it (the menu's first frame among them), and the sums are exact anyway.
 Bitmap Halve(const Bitmap& source) {
   Bitmap half(std::max(1, source.width / 2), std::max(1, source.height / 2));
+  const uint8_t* from = source.Rgba().data();
+  uint8_t* to = half.Rgba().data();
+  const size_t stride = static_cast<size_t>(source.width) * 4;
   for (int y = 0; y < half.height; ++y) {
+    const uint8_t* rows[2] = {from + static_cast<size_t>(std::min(y * 2, source.height - 1)) * stride,
+                              from + static_cast<size_t>(std::min(y * 2 + 1, source.height - 1)) * stride};
     for (int x = 0; x < half.width; ++x) {
-      float sum[4] = {0, 0, 0, 0};
-      for (int dy = 0; dy < 2; ++dy) {
-        for (int dx = 0; dx < 2; ++dx) {
-          const uint8_t* p = source.Pixel(std::min(x * 2 + dx, source.width - 1), std::min(y * 2 + dy, source.height - 1));
-          float a = p[3];
+      const size_t columns[2] = {static_cast<size_t>(std::min(x * 2, source.width - 1)) * 4,
+                                 static_cast<size_t>(std::min(x * 2 + 1, source.width - 1)) * 4};
+      uint32_t sum[4] = {0, 0, 0, 0};
+      for (const uint8_t* row : rows) {
+        for (size_t column : columns) {
+          const uint8_t* p = row + column;
+          uint32_t a = p[3];
           sum[0] += p[0] * a;
           sum[1] += p[1] * a;
           sum[2] += p[2] * a;
           sum[3] += a;
         }
       }
-      uint8_t* out = half.Pixel(x, y);
-      for (int c = 0; c < 3; ++c) out[c] = sum[3] > 0 ? static_cast<uint8_t>(std::lround(sum[c] / sum[3])) : 0;
-      out[3] = static_cast<uint8_t>(std::lround(sum[3] / 4));
+      // Rounded to the nearest, halves up.
+      for (int c = 0; c < 3; ++c) to[c] = sum[3] > 0 ? static_cast<uint8_t>((2 * sum[c] + sum[3]) / (2 * sum[3])) : 0;
+      to[3] = static_cast<uint8_t>((sum[3] + 2) / 4);
+      to += 4;
     }
   }
   return half;

@@ -115,6 +115,25 @@ TEST_F(SoftwareRendererTest, TexturedQuadPutsEachTexelInPlace) {
   ExpectNear(At(*frame, 15, 30), {0, 0, 0, 0}, 0, "below the quad");
 }
 
+// Art drawn at a quarter of its size comes from a copy halved twice. Half its texels are clear
+// black; averaging them in as colour would dim the picture to half its brightness, where a player
+// sees the colour of the visible texels, half covering.
+TEST_F(SoftwareRendererTest, ArtDrawnSmallKeepsTheColourOfItsVisibleTexels) {
+  Bitmap art(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      uint8_t* p = art.Pixel(x, y);
+      if ((x + y) % 2 == 0) p[0] = 200, p[1] = 100, p[2] = 40, p[3] = 255;
+    }
+  renderer->BeginFrame(Color::Clear());
+  Quad(8, 8, 24, 24).Draw(*renderer, &art);
+  renderer->EndFrame();
+  auto frame = Frame();
+  // Half covered: the colour at half strength over the clear frame, half opaque.
+  ExpectNear(At(*frame, 16, 16), {100, 50, 20, 128}, 3, "inside the small copy");
+  ExpectNear(At(*frame, 8, 23), {100, 50, 20, 128}, 3, "its corner");
+}
+
 // Upright quads are drawn as scaled copies; a mirrored one (its u or v running backwards, in
 // either winding of the corners) must come out mirrored, stretched unevenly as a background is.
 TEST_F(SoftwareRendererTest, MirroredStretchedQuadsShowTheTextureMirrored) {
