@@ -137,10 +137,20 @@ try {
   // As on a phone: the finger taps the field and the page's hidden input takes the focus, which is
   // what brings up the on-screen keyboard; the keyboard's words, an input method's composition and
   // the keys all end up in the game's field.
+  // An iPhone brings up its keyboard only for a focus() inside the tap's own handler: the page
+  // notes whether a touchend was being handled (its listeners on the window open and close every
+  // such dispatch) when the input took the focus.
   const entryFocused = () => page.evaluate(() => document.activeElement?.id === 'text-entry');
+  await page.evaluate(() => {
+    let inTap = false;
+    window.addEventListener('touchend', () => { inTap = true; }, { capture: true });
+    window.addEventListener('touchend', () => { inTap = false; window.plumoraFocusAfterTap = document.activeElement?.id; });
+    document.getElementById('text-entry').addEventListener('focus', () => { window.plumoraFocusedInTap ??= inTap; });
+  });
   await tap('input_Name');
   await waitFor('the page input to take the focus', entryFocused, 10);
-  check(true, 'a tap on the name field focuses the input the phone keyboard types into');
+  check(await page.evaluate(() => window.plumoraFocusedInTap === true),
+    'a tap on the name field focuses the input the phone keyboard types into, inside the tap\'s own handler');
   await touch.send('Input.insertText', { text: 'WebPl' });
   await page.keyboard.type('um', { delay: 30 });
   await touch.send('Input.imeSetComposition', { text: 'ぷ', selectionStart: 1, selectionEnd: 1 });
@@ -165,6 +175,8 @@ try {
   await page.keyboard.press('Backspace');
   await page.waitForTimeout(300);
   await tap('btn_Ensure');
+  check(await page.evaluate(() => window.plumoraFocusAfterTap !== 'text-entry'),
+    'a tap beside the field lets the input go inside the tap\'s own handler');
   await waitFor('the name entry to close', async () => !(await probe('input_Name')).active);
   check(!(await entryFocused()), 'the keyboard goes away with the name entry');
   // A first run also opens the daily check-in over the menu; the player leaves it for later.

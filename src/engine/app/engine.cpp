@@ -347,11 +347,20 @@ void Engine::ConnectTextInput() {
   TextInputHooks hooks;
   hooks.start = [] { StartTextEntry(); };
   hooks.stop = [] { StopTextEntry(); };
-  hooks.setRect = [this](Rect r) {
+  auto inWindow = [this](Rect r) {
     auto* window = dynamic_cast<WindowRenderer*>(renderer_.get());
     Vector2 scale = window ? window->PixelsPerPoint() : Vector2{1, 1};
-    PlaceTextEntry(static_cast<int>(r.x / scale.x), static_cast<int>((renderer_->Height() - r.yMax()) / scale.y),
-                   static_cast<int>(r.width / scale.x), static_cast<int>(r.height / scale.y));
+    return TextEntryArea{static_cast<int>(r.x / scale.x), static_cast<int>((renderer_->Height() - r.yMax()) / scale.y),
+                         static_cast<int>(r.width / scale.x), static_cast<int>(r.height / scale.y)};
+  };
+  hooks.setRect = [inWindow](Rect r) {
+    TextEntryArea a = inWindow(r);
+    PlaceTextEntry(a.x, a.y, a.width, a.height);
+  };
+  hooks.setTappable = [inWindow](std::span<const Rect> rects) {
+    std::vector<TextEntryArea> areas;
+    for (Rect r : rects) areas.push_back(inWindow(r));
+    ShowTextEntryAreas(areas);
   };
   TextInput::SetHooks(std::move(hooks));
 }

@@ -15,6 +15,16 @@ EM_JS(void, FocusPageInput, (int on), {
 EM_JS(void, PlacePageInput, (int x, int y, int width, int height), {
   if (Module.plumoraTextEntry) Module.plumoraTextEntry.place(x, y, width, height);
 });
+// `values` holds x, y, width and height of each area in turn.
+EM_JS(void, ShowPageInputAreas, (const int* values, int count), {
+  if (!Module.plumoraTextEntry) return;
+  const areas = [];
+  for (let i = 0; i < count; ++i) {
+    const at = (values >> 2) + i * 4;
+    areas.push({x : HEAP32[at], y : HEAP32[at + 1], width : HEAP32[at + 2], height : HEAP32[at + 3]});
+  }
+  Module.plumoraTextEntry.areas(areas);
+});
 
 }  // namespace
 
@@ -25,6 +35,11 @@ void StartTextEntry() { FocusPageInput(1); }
 void StopTextEntry() { FocusPageInput(0); }
 
 void PlaceTextEntry(int x, int y, int width, int height) { PlacePageInput(x, y, width, height); }
+
+void ShowTextEntryAreas(std::span<const TextEntryArea> areas) {
+  static_assert(sizeof(TextEntryArea) == 4 * sizeof(int));
+  ShowPageInputAreas(areas.empty() ? nullptr : &areas.front().x, static_cast<int>(areas.size()));
+}
 
 }  // namespace engine
 

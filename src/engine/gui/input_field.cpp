@@ -172,7 +172,10 @@ void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
 
 void InputField::OnEnable() { UpdateLabel(); }
 
-void InputField::OnDisable() { DeactivateInputField(); }
+void InputField::OnDisable() {
+  TextInput::SetTappable(*this, std::nullopt);
+  DeactivateInputField();
+}
 
 void InputField::Update() {
   if (!isFocused()) return;
@@ -187,9 +190,12 @@ void InputField::Update() {
 }
 
 void InputField::LateUpdate() {
+  // After the frame's moves, so the rect is where the next tap will find the field.
+  bool tappable = CanvasGroup::AllowsInteraction(Node());
+  Rect rect = ScreenRect(Node());
+  TextInput::SetTappable(*this, tappable ? std::optional<Rect>(rect) : std::nullopt);
   if (!isFocused()) return;
   // The candidate list follows the field when its window moves or scrolls.
-  Rect rect = ScreenRect(Node());
   if (rect != sentRect_) {
     sentRect_ = rect;
     TextInput::SetRect(rect);

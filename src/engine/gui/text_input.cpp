@@ -1,13 +1,22 @@
 #include "engine/gui/text_input.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/gui/input_field.h"
 
 namespace engine {
 namespace {
 
+struct Tappable {
+  Ref<InputField> field;
+  Rect rect;
+};
+
 struct TextInputState {
   TextInputHooks hooks;
   Ref<InputField> focused;
+  std::vector<Tappable> tappable;
 };
 
 TextInputState& State() {
@@ -58,6 +67,34 @@ void TextInput::SetRect(Rect screenRect) {
   if (State().hooks.setRect) State().hooks.setRect(screenRect);
 }
 
-void TextInput::Reset() { State().focused.Reset(); }
+void TextInput::SetTappable(InputField& field, std::optional<Rect> screenRect) {
+  TextInputState& s = State();
+  // A field destroyed without being switched off first leaves its entry behind; it goes here.
+  size_t before = s.tappable.size();
+  std::erase_if(s.tappable, [](const Tappable& t) { return !t.field; });
+  bool changed = s.tappable.size() != before;
+  auto found = std::find_if(s.tappable.begin(), s.tappable.end(), [&](const Tappable& t) { return t.field.Get() == &field; });
+  if (!screenRect) {
+    if (found != s.tappable.end()) {
+      s.tappable.erase(found);
+      changed = true;
+    }
+  } else if (found == s.tappable.end()) {
+    s.tappable.push_back({&field, *screenRect});
+    changed = true;
+  } else if (found->rect != *screenRect) {
+    found->rect = *screenRect;
+    changed = true;
+  }
+  if (!changed || !s.hooks.setTappable) return;
+  std::vector<Rect> rects;
+  for (const Tappable& t : s.tappable) rects.push_back(t.rect);
+  s.hooks.setTappable(rects);
+}
+
+void TextInput::Reset() {
+  State().focused.Reset();
+  State().tappable.clear();
+}
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 // and the screen rect of the focused field so the input method's candidate list opens next to it
 // (SDL_SetTextInputRect). Without hooks (headless, tests) nothing is called.
 #include <functional>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "engine/core/math.h"
@@ -24,6 +26,8 @@ struct TextInputHooks {
   std::function<void()> stop;
   // The focused field's rect in screen pixels, origin bottom-left like every screen point.
   std::function<void(Rect screenRect)> setRect;
+  // The rects (screen pixels, as above) of every field a tap would focus now, after any change.
+  std::function<void(std::span<const Rect> screenRects)> setTappable;
 };
 
 class TextInput {
@@ -48,7 +52,10 @@ class TextInput {
   // Takes the focus back from `field`, if it has it.
   static void Release(InputField& field);
   static void SetRect(Rect screenRect);
-  // Forgets the focus without ending any edit: between tests and runs.
+  // Where `field` would take a tap now, or nullopt while it would not (switched off, or in a
+  // group that takes no input). Fields report every frame; only changes reach the hooks.
+  static void SetTappable(InputField& field, std::optional<Rect> screenRect);
+  // Forgets the focus and the tappable fields without ending any edit: between tests and runs.
   static void Reset();
 };
 

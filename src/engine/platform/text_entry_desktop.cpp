@@ -13,4 +13,6 @@ void PlaceTextEntry(int x, int y, int width, int height) {
   SDL_SetTextInputRect(&rect);
 }
 
+void ShowTextEntryAreas(std::span<const TextEntryArea>) {}
+
 }  // namespace engine

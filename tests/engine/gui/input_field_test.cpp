@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/time.h"
+#include "engine/gui/canvas_group.h"
 #include "engine/gui/input_field.h"
 #include "engine/gui/text.h"
 #include "engine/gui/text_input.h"
@@ -18,7 +19,8 @@ class InputFieldTest : public GuiFixture {
     GuiFixture::SetUp();
     Time::Reset();
     TextInput::SetHooks({[this] { os.push_back("start"); }, [this] { os.push_back("stop"); },
-                         [this](Rect r) { candidateRect = r; }});
+                         [this](Rect r) { candidateRect = r; },
+                         [this](std::span<const Rect> rects) { tappable.emplace_back(rects.begin(), rects.end()); }});
     field = &MakeField("field", {0, 200});
   }
   void TearDown() override {
@@ -61,6 +63,7 @@ class InputFieldTest : public GuiFixture {
   InputField* field = nullptr;
   std::vector<std::string> os, changes, ends;
   Rect candidateRect;
+  std::vector<std::vector<Rect>> tappable;  // each report of the fields a tap would focus
 };
 
 TEST_F(InputFieldTest, ClickFocusesAndTypingGoesInAtTheCaret) {
@@ -226,6 +229,40 @@ TEST_F(InputFieldTest, EditEndsOnEnterOnAPressElsewhereAndWhenAnotherFieldTakesO
   EXPECT_FALSE(TextInput::Active());
   EXPECT_EQ(ends.size(), 5u);
   EXPECT_EQ(os.back(), "stop");
+}
+
+// The browser page must know where a tap would start an edit before the game hears of the tap.
+TEST_F(InputFieldTest, TappableFieldsAreReportedWhereTheyAreAndAgainOnlyWhenThatChanges) {
+  InputField& other = MakeField("other", {0, -200});
+  const Rect fieldRect{170, 560, 200, 40}, otherRect{170, 360, 200, 40};
+  Step();
+  ASSERT_FALSE(tappable.empty());
+  ASSERT_EQ(tappable.back(), (std::vector<Rect>{fieldRect, otherRect}));
+  size_t first = tappable.size();
+  Step(3);
+  ASSERT_EQ(tappable.size(), first) << "no report while nothing moves";
+
+  other.Node().SetAnchoredPosition({0, -100});
+  Step();
+  ASSERT_EQ(tappable.back(), (std::vector<Rect>{fieldRect, {170, 410, 200, 40}}));
+
+  // A window that takes no input and a switched-off field take no tap; the focused field still does.
+  CanvasGroup& group = other.Node().AddComponent<CanvasGroup>();
+  group.interactable = false;
+  Click({0, 200});
+  EXPECT_EQ(tappable.back(), std::vector<Rect>{fieldRect});
+  group.interactable = true;
+  Step();
+  EXPECT_EQ(tappable.back().size(), 2u);
+  size_t reports = tappable.size();
+  field->Node().SetActive(false);
+  ASSERT_EQ(tappable.size(), reports + 1) << "a field switched off is dropped at once, not a frame later";
+  EXPECT_EQ(tappable.back(), (std::vector<Rect>{{170, 410, 200, 40}}));
+  Destroy(other.Node());
+  scene.FreeDestroyed();
+  field->Node().SetActive(true);
+  Step();
+  EXPECT_EQ(tappable.back(), std::vector<Rect>{fieldRect}) << "a destroyed field leaves no area behind";
 }
 
 }  // namespace
