@@ -1,5 +1,7 @@
 // The browser build's first load and frame, measured in Debian's Chromium (headless) on loopback:
-//   - bytes transferred on a first visit (compressed, as the network carried them) and per file;
+//   - bytes transferred on a first visit (compressed, as the network carried them) and per file,
+//     counted in a visit of its own with the service worker kept out: a request it answers is
+//     hidden from the page's own view of the network;
 //   - seconds from opening the page to the menu, on a first visit and on a second one (cached), and
 //     where they went: the code and the data downloaded, the code ready, the game started (its
 //     first frame), the menu up;
@@ -56,24 +58,32 @@ async function visit(page, cdp, url) {
   return { times, total: Object.values(bytes).reduce((a, b) => a + b, 0), perFile };
 }
 
+async function open(serviceWorkers) {
+  const profile = mkdtempSync(join(tmpdir(), 'plumora-bench-'));
+  const context = await chromium.launchPersistentContext(profile, { executablePath: chrome, headless: true, args: flags,
+    viewport: { width: 405, height: 720 }, deviceScaleFactor: 2, serviceWorkers });
+  const page = context.pages()[0] ?? (await context.newPage());
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Performance.enable');
+  const close = async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); };
+  return { page, cdp, close };
+}
+
+for (const build of builds) {
+  const { page, cdp, close } = await open('block');
+  build.bytes = await visit(page, cdp, build.url);
+  await close();
+}
 let menuFrame;
 for (let run = 0; run < runs; ++run) {
   // Turns alternate, so neither build always goes first on a machine that is warming up.
   for (const build of run % 2 ? [...builds].reverse() : builds) {
-    const profile = mkdtempSync(join(tmpdir(), 'plumora-bench-'));
-    const context = await chromium.launchPersistentContext(profile, { executablePath: chrome, headless: true, args: flags,
-      viewport: { width: 405, height: 720 }, deviceScaleFactor: 2 });
-    const page = context.pages()[0] ?? (await context.newPage());
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Network.enable');
-    await cdp.send('Performance.enable');
-    const a = await visit(page, cdp, build.url);
-    build.first.push(a.times);
-    build.bytes = a;
+    const { page, cdp, close } = await open('allow');
+    build.first.push((await visit(page, cdp, build.url)).times);
     build.second.push((await visit(page, cdp, build.url)).times);
     if (build.name === 'build') menuFrame = await busyPerFrame(page, cdp, 3);
-    await context.close();
-    rmSync(profile, { recursive: true, force: true });
+    await close();
   }
 }
 for (const build of builds) build.server.kill();
