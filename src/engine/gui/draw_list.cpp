@@ -15,6 +15,28 @@
 namespace engine {
 namespace {
 
+// A node's bounding box on screen in world space, cut by the clip above it.
+Rect ClipRect(const SceneNode& node, const Rect* parent) {
+  Vector2 corners[4];
+  node.WorldCorners(corners);
+  float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+  for (Vector2 c : corners) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  if (parent) {
+    x0 = std::max(x0, parent->x);
+    y0 = std::max(y0, parent->y);
+    x1 = std::min(x1, parent->xMax());
+    y1 = std::min(y1, parent->yMax());
+  }
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+float WorldPerCanvasUnit(const SceneNode& canvasNode) { return std::fabs(canvasNode.LossyScale().y); }
+
 struct Batch {
   int overlay = 0;  // overlay canvases draw after camera ones
   int layer = 0;
@@ -69,7 +91,8 @@ class Collector {
       if (root) {
         state.mode = canvas->renderMode;
         state.view = static_cast<int>(out_.views.size());
-        out_.views.push_back({canvas->View(), std::fabs(node.LossyScale().y)});
+        out_.views.push_back({canvas->View(), WorldPerCanvasUnit(node)});
+        out_.viewSources.push_back(&node);
       }
       if (root || canvas->overrideSorting) {
         state.batch = static_cast<int>(batches_.size());
@@ -117,23 +140,8 @@ class Collector {
 
  private:
   int PushClip(const SceneNode& node, int parent) {
-    Vector2 corners[4];
-    node.WorldCorners(corners);
-    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
-    for (Vector2 c : corners) {
-      x0 = std::min(x0, c.x);
-      x1 = std::max(x1, c.x);
-      y0 = std::min(y0, c.y);
-      y1 = std::max(y1, c.y);
-    }
-    if (parent >= 0) {
-      const Rect& p = out_.clips[static_cast<size_t>(parent)];
-      x0 = std::max(x0, p.x);
-      y0 = std::max(y0, p.y);
-      x1 = std::min(x1, p.xMax());
-      y1 = std::min(y1, p.yMax());
-    }
-    out_.clips.push_back({x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)});
+    out_.clips.push_back(ClipRect(node, parent < 0 ? nullptr : &out_.clips[static_cast<size_t>(parent)]));
+    out_.clipSources.push_back({&node, parent});
     return static_cast<int>(out_.clips.size()) - 1;
   }
 
@@ -149,6 +157,15 @@ void CollectDrawList(const Scene& scene, DrawList& out) {
   Collector collector(out);
   for (auto& root : scene.Roots()) collector.Walk(*root, WalkState{});
   collector.Finish();
+}
+
+void RefreshPlaces(DrawList& list) {
+  // Clips come before the clips beneath them, so a parent's rect is new when a child is cut by it.
+  for (size_t i = 0; i < list.clips.size(); ++i) {
+    const DrawList::ClipSource& source = list.clipSources[i];
+    list.clips[i] = ClipRect(*source.node, source.parent < 0 ? nullptr : &list.clips[static_cast<size_t>(source.parent)]);
+  }
+  for (size_t i = 0; i < list.views.size(); ++i) list.views[i].worldPerCanvasUnit = WorldPerCanvasUnit(*list.viewSources[i]);
 }
 
 bool InsideClip(const DrawList& list, int clip, Vector2 world) {

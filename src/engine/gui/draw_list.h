@@ -12,6 +12,7 @@ namespace engine {
 
 class Graphic;
 class Scene;
+class SceneNode;
 
 struct DrawItem {
   Graphic* graphic = nullptr;
@@ -34,11 +35,21 @@ struct DrawList {
   // World-space rects, each already cut by the masks above it; an empty one clips everything.
   std::vector<Rect> clips;
   std::vector<CanvasView> views;
+  // Where each clip and each view was taken from, so that a list of a scene that has only moved
+  // since can be brought up to date without a walk of the tree (see RefreshPlaces).
+  struct ClipSource {
+    const SceneNode* node;
+    int parent;  // the clip above, or -1
+  };
+  std::vector<ClipSource> clipSources;
+  std::vector<const SceneNode*> viewSources;
 
   void Clear() {
     items.clear();
     clips.clear();
     views.clear();
+    clipSources.clear();
+    viewSources.clear();
   }
 };
 
@@ -46,6 +57,12 @@ struct DrawList {
 // of the scene: canvases that sort themselves by (overlay last, sorting layer, sortingOrder), and
 // hierarchy order (pre-order) within each.
 void CollectDrawList(const Scene& scene, DrawList& out);
+
+// Works the clips' rects and the views' scales out again from where the nodes stand now. What is
+// drawn and in which order does not depend on where nodes stand, so this makes `list` what
+// CollectDrawList would make of a scene in which nothing was switched, added, removed, re-parented,
+// resized or sorted since `list` was collected, and no canvas is viewed otherwise.
+void RefreshPlaces(DrawList& list);
 
 // Whether a world point lies inside a clip (any point when `clip` is -1).
 bool InsideClip(const DrawList& list, int clip, Vector2 world);

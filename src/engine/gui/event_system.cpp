@@ -69,7 +69,6 @@ void EventSystem::Process() {
 }
 
 void EventSystem::Process(Scene& scene) {
-  FrameDrawList::FrameStarted();
   Canvas::ApplyScreenLayoutToAll();
   for (const PointerInput& input : Input::TakeFrameEvents()) {
     dispatching_ = true;

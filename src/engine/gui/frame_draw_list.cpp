@@ -33,19 +33,22 @@ uint64_t CanvasSettings() {
   return hash;
 }
 
-// What the list was collected from; the list stands for the scene while this is unchanged.
+// What the list was collected from; the list stands for the scene while this is unchanged, and
+// needs only its places worked out again (RefreshPlaces) while all but the transforms are.
 struct Source {
   uint64_t scene = 0;
-  uint64_t transforms = 0;
+  uint64_t layout = 0;
   uint64_t activity = 0;
   uint64_t canvases = 0;
   Vector2 screen;
+  uint64_t transforms = 0;
 
   static Source Of(const Scene& scene) {
-    return {scene.Serial(), scene.TransformStamp(), scene.ActivityStamp(), CanvasSettings(), Screen::Size()};
+    return {scene.Serial(), scene.LayoutStamp(), scene.ActivityStamp(), CanvasSettings(), Screen::Size(),
+            scene.TransformStamp()};
   }
-  bool operator==(const Source& other) const {
-    return scene == other.scene && transforms == other.transforms && activity == other.activity &&
+  bool SameShape(const Source& other) const {
+    return scene == other.scene && layout == other.layout && activity == other.activity &&
            canvases == other.canvases && screen.x == other.screen.x && screen.y == other.screen.y;
   }
 };
@@ -55,7 +58,6 @@ struct State {
   DrawList list;
   Source source;
   bool valid = false;
-  bool drawn = false;  // collected by the drawer since the last FrameStarted
 };
 
 State& GetState() {
@@ -72,22 +74,17 @@ const DrawList& Collect(const Scene& scene, State& s) {
 
 }  // namespace
 
-const DrawList& FrameDrawList::ForDrawing(const Scene& scene) {
-  State& s = GetState();
-  s.drawn = true;
-  return Collect(scene, s);
-}
+const DrawList& FrameDrawList::ForDrawing(const Scene& scene) { return Collect(scene, GetState()); }
 
 const DrawList& FrameDrawList::ForPointers(const Scene& scene) {
   State& s = GetState();
-  if (s.valid && s.source == Source::Of(scene)) return s.list;
-  return Collect(scene, s);
-}
-
-void FrameDrawList::FrameStarted() {
-  State& s = GetState();
-  if (!s.drawn) s.valid = false;
-  s.drawn = false;
+  Source now = Source::Of(scene);
+  if (!s.valid || !s.source.SameShape(now)) return Collect(scene, s);
+  if (s.source.transforms != now.transforms) {
+    RefreshPlaces(s.list);
+    s.source.transforms = now.transforms;
+  }
+  return s.list;
 }
 
 }  // namespace engine

@@ -300,6 +300,16 @@ TEST_F(EventSystemTest, APressRightAfterTheSceneChangedHitsWhatIsThereNow) {
          return Built{&holder, [&leaving] { leaving.SetAnchoredPosition({0, -400}); }};
        },
        ""},
+      {"the clip over it moves onto it",
+       [&] {
+         SceneNode& holder = Box(*canvasNode, "holder", {}, {10, 10});
+         SceneNode& frame = Box(holder, "frame", {0, -400}, {100, 100});
+         frame.AddComponent<RectMask2D>();
+         // Reaches the spot, but only what lies inside the frame takes hits.
+         target(frame, "clipped", {}).SetSizeDelta({3000, 3000});
+         return Built{&holder, [&frame, spot] { frame.SetAnchoredPosition(spot); }};
+       },
+       "clipped"},
       {"a node is made over it",
        [&] {
          SceneNode& holder = Box(*canvasNode, "holder", {}, {10, 10});
