@@ -111,7 +111,12 @@ class Collector {
       }
     }
 
-    if (state.batch >= 0 && clips && node.HasRect()) state.clip = PushClip(node, state.clip);
+    if (state.batch >= 0 && clips) {
+      if (node.HasRect())
+        state.clip = PushClip(node, state.clip);
+      else
+        out_.masksWithoutRect.push_back(&node);
+    }
 
     for (auto& child : node.Children()) Walk(*child, state);
   }
@@ -159,13 +164,16 @@ void CollectDrawList(const Scene& scene, DrawList& out) {
   collector.Finish();
 }
 
-void RefreshPlaces(DrawList& list) {
+bool RefreshPlaces(DrawList& list) {
+  for (const SceneNode* node : list.masksWithoutRect)
+    if (node->HasRect()) return false;
   // Clips come before the clips beneath them, so a parent's rect is new when a child is cut by it.
   for (size_t i = 0; i < list.clips.size(); ++i) {
     const DrawList::ClipSource& source = list.clipSources[i];
     list.clips[i] = ClipRect(*source.node, source.parent < 0 ? nullptr : &list.clips[static_cast<size_t>(source.parent)]);
   }
   for (size_t i = 0; i < list.views.size(); ++i) list.views[i].worldPerCanvasUnit = WorldPerCanvasUnit(*list.viewSources[i]);
+  return true;
 }
 
 bool InsideClip(const DrawList& list, int clip, Vector2 world) {

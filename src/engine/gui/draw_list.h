@@ -43,6 +43,8 @@ struct DrawList {
   };
   std::vector<ClipSource> clipSources;
   std::vector<const SceneNode*> viewSources;
+  // Nodes whose mask clips nothing for want of a rect: one given a rect since clips after all.
+  std::vector<const SceneNode*> masksWithoutRect;
 
   void Clear() {
     items.clear();
@@ -50,6 +52,7 @@ struct DrawList {
     views.clear();
     clipSources.clear();
     viewSources.clear();
+    masksWithoutRect.clear();
   }
 };
 
@@ -58,11 +61,12 @@ struct DrawList {
 // hierarchy order (pre-order) within each.
 void CollectDrawList(const Scene& scene, DrawList& out);
 
-// Works the clips' rects and the views' scales out again from where the nodes stand now. What is
-// drawn and in which order does not depend on where nodes stand, so this makes `list` what
-// CollectDrawList would make of a scene in which nothing was switched, added, removed, re-parented,
-// resized or sorted since `list` was collected, and no canvas is viewed otherwise.
-void RefreshPlaces(DrawList& list);
+// Works the clips' rects and the views' scales out again from where the nodes stand and how large
+// they are now. What is drawn and in which order depends on neither, so this makes `list` what
+// CollectDrawList would make of a scene in which nothing was switched, added, removed, re-parented
+// or sorted since `list` was collected, and no canvas is viewed otherwise. False, with `list` left
+// for a new walk, when a masking node was given a rect since: it clips from now on.
+bool RefreshPlaces(DrawList& list);
 
 // Whether a world point lies inside a clip (any point when `clip` is -1).
 bool InsideClip(const DrawList& list, int clip, Vector2 world);

@@ -34,22 +34,20 @@ uint64_t CanvasSettings() {
 }
 
 // What the list was collected from; the list stands for the scene while this is unchanged, and
-// needs only its places worked out again (RefreshPlaces) while all but the transforms are.
+// needs only its places worked out again (RefreshPlaces) while all but the transforms are (a
+// resize moves the transform stamp too).
 struct Source {
   uint64_t scene = 0;
-  uint64_t layout = 0;
   uint64_t activity = 0;
   uint64_t canvases = 0;
   Vector2 screen;
   uint64_t transforms = 0;
 
   static Source Of(const Scene& scene) {
-    return {scene.Serial(), scene.LayoutStamp(), scene.ActivityStamp(), CanvasSettings(), Screen::Size(),
-            scene.TransformStamp()};
+    return {scene.Serial(), scene.ActivityStamp(), CanvasSettings(), Screen::Size(), scene.TransformStamp()};
   }
   bool SameShape(const Source& other) const {
-    return scene == other.scene && layout == other.layout && activity == other.activity &&
-           canvases == other.canvases && screen.x == other.screen.x && screen.y == other.screen.y;
+    return scene == other.scene && activity == other.activity && canvases == other.canvases && screen.x == other.screen.x && screen.y == other.screen.y;
   }
 };
 
@@ -81,7 +79,7 @@ const DrawList& FrameDrawList::ForPointers(const Scene& scene) {
   Source now = Source::Of(scene);
   if (!s.valid || !s.source.SameShape(now)) return Collect(scene, s);
   if (s.source.transforms != now.transforms) {
-    RefreshPlaces(s.list);
+    if (!RefreshPlaces(s.list)) return Collect(scene, s);
     s.source.transforms = now.transforms;
   }
   return s.list;

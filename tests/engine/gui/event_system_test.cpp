@@ -310,6 +310,27 @@ TEST_F(EventSystemTest, APressRightAfterTheSceneChangedHitsWhatIsThereNow) {
          return Built{&holder, [&frame, spot] { frame.SetAnchoredPosition(spot); }};
        },
        "clipped"},
+      {"the clip over it grows to take it in",
+       [&] {
+         SceneNode& holder = Box(*canvasNode, "holder", {}, {10, 10});
+         SceneNode& frame = Box(holder, "frame", {}, {100, 100});
+         frame.AddComponent<RectMask2D>();
+         target(frame, "clipped", {}).SetSizeDelta({3000, 3000});
+         return Built{&holder, [&frame] { frame.SetSizeDelta({600, 600}); }};
+       },
+       "clipped"},
+      {"a masking node without a rect is given one away from it",
+       [&] {
+         SceneNode& holder = Box(*canvasNode, "holder", {}, {10, 10});
+         SceneNode& bare = holder.CreateChild("bare");
+         bare.AddComponent<RectMask2D>();
+         target(bare, "unclipped", spot);
+         return Built{&holder, [&bare] {
+                        bare.EnableRect();
+                        bare.SetSizeDelta({10, 10});
+                      }};
+       },
+       ""},
       {"a node is made over it",
        [&] {
          SceneNode& holder = Box(*canvasNode, "holder", {}, {10, 10});
