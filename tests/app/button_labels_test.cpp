@@ -1,12 +1,13 @@
-// Every round button of every window the game opens, in every language, drawn by the real text
-// engine: a label keeps clear of the button's rounded ends and of the icon beside it. Long words
-// (Russian "Отправить", "Бесплатно") ran from one end of a button to the other, or up against its
-// play icon.
+// Every button of every window the game opens, in every language, drawn by the real text engine:
+// a label keeps clear of the button's rounded ends and of the icon beside it. Long words (Russian
+// "Бесплатно", "Поделиться") ran up against a button's play icon or from one end of a button to the
+// other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/window_directory.h"
@@ -25,44 +26,54 @@ namespace {
 using engine::Language;
 
 // In canvas units (1080 across the screen).
-constexpr float kClearOfTheEnds = 20;
 constexpr float kGapToTheIcon = 6;
 
-// The pill-shaped button faces; their ends are half circles.
-bool IsRoundButton(const engine::Image& image) {
-  const std::string& path = image.spritePath();
-  for (const char* face : {"/btn_green", "/btn_blue", "/btn_orange", "/btn_gray"})
-    if (path.ends_with(face)) return true;
-  return false;
+// The button faces, and how far a label keeps from a face's ends: the pills' ends are half
+// circles, the flat mode buttons' corners are rounded less.
+struct Face {
+  const char* art;
+  float clearOfTheEnds;
+};
+constexpr Face kFaces[] = {
+    {"/btn_green", 20}, {"/btn_blue", 20}, {"/btn_orange", 20}, {"/btn_gray", 20},
+    {"/mode_on", 14},   {"/mode_off", 14},
+};
+
+const Face* FaceOf(const engine::Image& image) {
+  for (const Face& face : kFaces)
+    if (image.spritePath().ends_with(face.art)) return &face;
+  return nullptr;
 }
 
-class RoundButtonLabelsTest : public ::testing::TestWithParam<Language> {};
+class ButtonLabelsTest : public ::testing::TestWithParam<Language> {};
 
-TEST_P(RoundButtonLabelsTest, EveryLabelKeepsClearOfTheButtonsEndsAndItsIcon) {
+TEST_P(ButtonLabelsTest, EveryLabelKeepsClearOfTheButtonsEndsAndItsIcon) {
   testing::GameHarness game({.language = GetParam()});
   ASSERT_NO_FATAL_FAILURE(testing::StartUpNamed(game));
   const float unitsPerPixel = 1080.0f / static_cast<float>(game.Engine().Setup().options.windowWidth);
   testing::TempDir dir;
   auto checkButtonsOf = [&](const std::vector<BaseWindow*>& windows) {
-    std::vector<const engine::Image*> faces;
+    std::vector<std::pair<const engine::Image*, const Face*>> faces;
     for (BaseWindow* shown : windows)
-      for (const engine::Image* face : shown->Node().GetComponentsInChildren<engine::Image>())
-        if (IsRoundButton(*face)) faces.push_back(face);
+      for (const engine::Image* image : shown->Node().GetComponentsInChildren<engine::Image>())
+        if (const Face* face = FaceOf(*image)) faces.emplace_back(image, face);
     if (faces.empty()) return;
     // Labels are laid out when drawn.
     ASSERT_TRUE(game.Screenshot((dir.path / "window.png").string()));
-    for (const engine::Image* face : faces) {
+    for (const auto& [face, kind] : faces) {
       const engine::SceneNode& button = face->Node();
       const testing::ScreenSpan ends = testing::SpanOf(button);
       for (const engine::Text* label : button.GetComponentsInChildren<engine::Text>()) {
         std::optional<testing::ScreenSpan> ink = testing::InkOf(*label);
         if (!ink) continue;
         SCOPED_TRACE(button.Name() + ": " + label->text());
-        EXPECT_GE((ink->left - ends.left) * unitsPerPixel, kClearOfTheEnds);
-        EXPECT_GE((ends.right - ink->right) * unitsPerPixel, kClearOfTheEnds);
+        EXPECT_GE((ink->left - ends.left) * unitsPerPixel, kind->clearOfTheEnds);
+        EXPECT_GE((ends.right - ink->right) * unitsPerPixel, kind->clearOfTheEnds);
         for (const engine::Image* icon : button.GetComponentsInChildren<engine::Image>()) {
           if (icon == face || !icon->sprite()) continue;
           const testing::ScreenSpan beside = testing::SpanOf(icon->Node());
+          // A face or a highlight behind the whole label is no icon beside it.
+          if (beside.right - beside.left > (ends.right - ends.left) / 2) continue;
           const bool onTheLeft = beside.left + beside.right < ink->left + ink->right;
           const float gap = onTheLeft ? ink->left - beside.right : beside.left - ink->right;
           EXPECT_GE(gap * unitsPerPixel, kGapToTheIcon) << icon->Node().Name();
@@ -91,7 +102,7 @@ TEST_P(RoundButtonLabelsTest, EveryLabelKeepsClearOfTheButtonsEndsAndItsIcon) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, RoundButtonLabelsTest, testing::EveryLanguage(), testing::LanguageName());
+INSTANTIATE_TEST_SUITE_P(Languages, ButtonLabelsTest, testing::EveryLanguage(), testing::LanguageName());
 
 }  // namespace
 }  // namespace plumora
