@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@
 #include "engine/gui/input.h"
 #include "engine/gui/text.h"
 #include "engine/render/bitmap.h"
+#include "support/drawn_ink.h"
 #include "support/harness.h"
+#include "support/temp_dir.h"
 #include "ui/popups/loading_rotate_animation.h"
 #include "ui/popups/panel_loading.h"
 #include "ui/popups/panel_messagebox.h"
@@ -80,8 +83,8 @@ TEST_F(PopupsTest, NoticeIsAtLeast311WideAndGrowsWithItsText) {
 
   NoticeHelper::ShowNotcie("Your board was saved, see you soon!", IsStartCoroutine::Yes, 3);
   auto* label = harness.Find("lb_notice")->GetComponent<engine::Text>();
-  EXPECT_GT(label->preferredWidth() + 40, 311);
-  EXPECT_FLOAT_EQ(StripWidth(), label->preferredWidth() + 40);
+  EXPECT_GT(label->preferredWidth() + Panel_Notice::kTextPadding, 311);
+  EXPECT_FLOAT_EQ(StripWidth(), label->preferredWidth() + Panel_Notice::kTextPadding);
   EXPECT_FLOAT_EQ(Strip().RectSize().y, height) << "only the width follows the text";
 }
 
@@ -92,10 +95,20 @@ TEST_F(PopupsTest, ANoticeLongerThanTheScreenKeepsItsStripOnTheScreen) {
   ASSERT_TRUE(StripShown());
   auto* label = harness.Find("lb_notice")->GetComponent<engine::Text>();
   const float screenWidth = NoticeHelper::m_window->Node().RectSize().x;
-  ASSERT_GT(label->preferredWidth() + 40, screenWidth) << "the case needs a text wider than the screen";
-  EXPECT_LE(StripWidth(), screenWidth - 40);
+  ASSERT_GT(label->preferredWidth() + Panel_Notice::kTextPadding, screenWidth)
+      << "the case needs a text wider than the screen";
+  EXPECT_LE(StripWidth(), screenWidth - Panel_Notice::kScreenMargin);
   EXPECT_FLOAT_EQ(Strip().AnchoredPosition().x, 0) << "centred, so both edges stay on screen";
   EXPECT_EQ(harness.ReadText("lb_notice"), text) << "the whole text, shrunk to the strip";
+  // Shrunk onto the strip, the letters still keep clear of its round ends.
+  testing::TempDir dir;
+  ASSERT_TRUE(harness.Screenshot((dir.path / "notice.png").string()));
+  std::optional<testing::ScreenSpan> ink = testing::InkOf(*label);
+  ASSERT_TRUE(ink);
+  const testing::ScreenSpan strip = testing::SpanOf(Strip());
+  const float unitsPerPixel = screenWidth / static_cast<float>(harness.Engine().Setup().options.windowWidth);
+  EXPECT_GE((ink->left - strip.left) * unitsPerPixel, Panel_Notice::kTextPadding / 2 - 4);
+  EXPECT_GE((strip.right - ink->right) * unitsPerPixel, Panel_Notice::kTextPadding / 2 - 4);
 }
 
 TEST_F(PopupsTest, NoticeWindowIsMadeOnceAndStaysShown) {

@@ -24,8 +24,10 @@ class Panel_Notice : public BaseWindow {
 
   // The strip is never narrower than this, in canvas units.
   static constexpr float kMinWidth = 311;
-  // Room left and right of the text, together.
-  static constexpr float kTextPadding = 40;
+  // Room left and right of the text, together: the strip's ends are half circles, and a text
+  // closer to them runs into their curve. The label's rect in the template is inset by as much, so
+  // a text shrunk onto the widest strip keeps the same room.
+  static constexpr float kTextPadding = 80;
   // Room left between the widest strip and the screen's edges, together.
   static constexpr float kScreenMargin = 40;
 
