@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <any>
 #include <bit>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "engine/app/log.h"
@@ -298,10 +300,15 @@ PlayerSave_LevelData Panel_MainGame::BoardData() const {
   Watermelon* held = _tempWatermelon.Get();
   board.nowWatermelonLevel = held ? held->cur_level() : _bubbleNextLvl;
   board.nextWatermelonLevel = _bubbleNextLvl;
-  if (watermelonCreater) board.fruitDatas = watermelonCreater->GetWatermelons();
   LevelManger& game = LevelManger::Instance();
   board.lastGameStartTime = game.gameStartTime;
   board.lastGameMergeCount = game.mergeCount;
+  if (watermelonCreater) {
+    board.fruitDatas = watermelonCreater->BoardToKeep();
+    // Counted as the merges end, and stopping at the largest number as they do.
+    board.lastGameMergeCount = static_cast<int>(std::min<int64_t>(
+        int64_t{board.lastGameMergeCount} + watermelonCreater->MergesUnderWay(), std::numeric_limits<int>::max()));
+  }
   return board;
 }
 
@@ -315,7 +322,11 @@ void Panel_MainGame::CleanSavedGame() {
 }
 
 void Panel_MainGame::OnApplicationPause(bool paused) {
-  if (paused) Save();
+  if (!paused) return;
+  // A phone may end the game in the background before the clear-out is over: the lost game's
+  // scores are kept now, not at its end, or a new best would be gone with the board.
+  if (clearOut_.IsRunning() && isChallenge) RecordLostGame();
+  Save();
 }
 
 void Panel_MainGame::RequestDrop() {
@@ -501,6 +512,7 @@ void Panel_MainGame::StopImageLoseAction() {
 
 void Panel_MainGame::LoseAction() {
   lostScore_ = GlobalDataManager::Instance().score();
+  lostGameRecorded_ = false;
   // Physics goes on under the pause panel, so a game can be lost while it is open; its buttons
   // belong to a game in progress.
   if (tra_pause && tra_pause->ActiveSelf()) HideTransAnimation(*tra_pause);
@@ -567,6 +579,8 @@ void Panel_MainGame::RefreshRank() {
 }
 
 void Panel_MainGame::RecordLostGame() {
+  if (lostGameRecorded_) return;
+  lostGameRecorded_ = true;
   GlobalDataManager& global = GlobalDataManager::Instance();
   global.highest_score(std::max(global.highest_score(), lostScore_));
   global.last_Score(lostScore_);

@@ -132,7 +132,8 @@ class Panel_MainGame : public BaseWindow {
   void _UpdatePieline();
   void ShowPreview(int level);
   void LoseAction();
-  // The best and last scores, the personal score lists and the round count of the lost game.
+  // The best and last scores, the personal score lists and the round count of the lost game;
+  // once a game, whichever comes first of the clear-out's end, a restart and the background.
   void RecordLostGame();
   engine::Task<> ClearOut();
   engine::Task<> LineCheck(engine::Ref<Watermelon> piece);
@@ -183,6 +184,7 @@ class Panel_MainGame : public BaseWindow {
   engine::TaskHandle clearOut_;
   // The score when the game was lost, which is what the game's records keep.
   int lostScore_ = 0;
+  bool lostGameRecorded_ = false;
 };
 
 }  // namespace plumora

@@ -182,6 +182,7 @@ void Watermelon::OnContact(const engine::Collision2D& collision) {
 
 void Watermelon::Merge(Watermelon& partner) {
   engine::Vector3 pos = partner.Node().LocalPosition();
+  mergingInto_ = partner.Node().Position();
   engine::Destroy(partner.Node());
   int level = _cur_level;
   engine::DOLocalMove(Node(), pos, 0.2f).OnComplete([this, level, pos] { FinishMerge(level, pos); });
@@ -192,6 +193,14 @@ void Watermelon::Merge(Watermelon& partner) {
   if (data.shake()) sound.PlayVibrate();
   // Scored now: a game that ends during the glide keeps the pair's points.
   data.score(ScoreAfterMerge(data.score(), level));
+}
+
+std::optional<FruitData> Watermelon::KeptData() const {
+  if (!mergingInto_) return GetFruitData();
+  if (_cur_level >= GlobalDataManager::Instance().maxLevel) return std::nullopt;
+  FruitData born;
+  born.SetData(_cur_level + 1, {mergingInto_->x, mergingInto_->y});
+  return born;
 }
 
 void Watermelon::FinishMerge(int level, engine::Vector3 pos) {

@@ -4,6 +4,7 @@
 // of the next level, which is born with a little pop. Every piece is cloned from the template
 // "UIPrefabs/Common/Watermelon".
 #include <functional>
+#include <optional>
 
 #include "engine/physics/collider2d.h"
 #include "engine/physics/colliders.h"
@@ -50,6 +51,12 @@ class Watermelon : public Fruit {
   // overshoots, settles to its size, then calls `call_back`.
   void CreateNewWatermelonByAni(int level, engine::Vector2 pos, std::function<void()> call_back);
 
+  // What a saved board keeps of this piece. A piece still gliding into its partner is kept as the
+  // piece the merge makes, where it will be born (two of the biggest leave nothing), so a board
+  // saved in the middle of a merge continues as the game would have gone on.
+  std::optional<FruitData> KeptData() const;
+  bool Merging() const { return mergingInto_.has_value(); }
+
   engine::Rigidbody2D* Body() const { return body_.Get(); }
   engine::CircleCollider2D* Circle() const { return circle_.Get(); }
   // The piece's full height at its level, in container units.
@@ -75,6 +82,8 @@ class Watermelon : public Fruit {
   engine::Ref<engine::CircleCollider2D> circle_;
   const WatermelonSizeConfig* sizes_ = nullptr;
   const GameSettingConfig* settings_ = nullptr;
+  // The world position of the partner this piece glides into, while the merge is under way.
+  std::optional<engine::Vector3> mergingInto_;
 };
 
 }  // namespace plumora

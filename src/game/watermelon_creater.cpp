@@ -25,6 +25,21 @@ std::vector<FruitData> WatermelonCreater::GetWatermelons() const {
   return board;
 }
 
+std::vector<FruitData> WatermelonCreater::BoardToKeep() const {
+  std::vector<FruitData> board;
+  for (engine::SceneNode* child : GetActiveChildren())
+    if (auto* piece = child->GetComponent<Watermelon>())
+      if (std::optional<FruitData> kept = piece->KeptData()) board.push_back(*kept);
+  return board;
+}
+
+int WatermelonCreater::MergesUnderWay() const {
+  int merging = 0;
+  for (engine::SceneNode* child : GetActiveChildren())
+    if (auto* piece = child->GetComponent<Watermelon>(); piece && piece->Merging()) ++merging;
+  return merging;
+}
+
 bool WatermelonCreater::InstantiateWatermelons(const std::vector<FruitData>& fruitDatas) {
   std::vector<Watermelon*> built;
   for (const FruitData& data : fruitDatas) {

@@ -16,8 +16,13 @@ class WatermelonCreater : public engine::Component {
   engine::Ref<engine::SceneNode> tans_WatermelonParent;
 
   engine::SceneNode& GetWatermelonParent() const;
-  // The saved form of every active piece, in child order.
+  // The saved form of every active piece, in child order, as the pieces stand this frame.
   std::vector<FruitData> GetWatermelons() const;
+  // The board a continued game starts from: as GetWatermelons, but with each merge still under way
+  // kept as the piece it makes.
+  std::vector<FruitData> BoardToKeep() const;
+  // The merges whose pieces are still gliding together, not counted yet.
+  int MergesUnderWay() const;
   // The active children of the container, in child order.
   std::vector<engine::SceneNode*> GetActiveChildren() const;
   // Rebuilds saved pieces where they were; they settle under gravity from there, as if just

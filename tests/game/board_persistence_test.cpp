@@ -154,15 +154,16 @@ TEST_F(BoardPersistenceTest, HomeDuringALineCheckKeepsTheSavedBoardWhileTheMenuI
 constexpr const char* kChildDir = "PLUMORA_BOARD_CHILD_DIR";
 constexpr int kDrops = 20;
 
+// The board as a continued game would start from it: a merge still gliding counts as done.
 nlohmann::json BoardOf(Panel_MainGame& game) {
   nlohmann::json pieces = nlohmann::json::array();
-  for (const FruitData& piece : game.Creater()->GetWatermelons())
+  for (const FruitData& piece : game.Creater()->BoardToKeep())
     pieces.push_back({piece.fruitLevel, piece.posx, piece.posy});
   LevelManger& level = LevelManger::Instance();
   return {{"pieces", pieces},
           {"score", GlobalDataManager::Instance().score()},
           {"held", game.HeldWatermelon() ? game.HeldWatermelon()->cur_level() : 0},
-          {"merges", level.mergeCount},
+          {"merges", level.mergeCount + game.Creater()->MergesUnderWay()},
           {"start", level.gameStartTime.time_since_epoch().count()}};
 }
 
