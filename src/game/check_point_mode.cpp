@@ -259,6 +259,7 @@ void CheckPointMode::FlyToGoal(Watermelon& piece, engine::SceneNode& goalNode, i
 void CheckPointMode::Win() {
   won_ = true;
   wonCheckPoint_ = GlobalDataManager::Instance().curCheckPoint;
+  recordedWin_.reset();
   StopStepOut();
   if (game_) game_->EndCheckPointWon();
 }
@@ -268,31 +269,42 @@ void CheckPointMode::ShowWinResult() {
   float seconds = GameSeconds();
   ++generation_;
   won_ = false;
-  UIManager& ui = UIManager::Instance();
+  // The level is won before any window opens, and the result shows the level that was won.
+  const int won = RecordWin();
+  recordedWin_.reset();
+  auto showResult = [won] {
+    auto result = std::make_shared<UIWindowContextData>("win", ResultType::Win);
+    result->Set(std::string(Panel_Result::kRecordedLevel), won);
+    UIManager::Instance().ShowWindow<Panel_Result>(result);
+  };
   if (wonCheckPoint_ == data.showRatingCP && data.isNeedRating() == 0) {
-    // The rating window takes the result's place; the level is won before it opens, and closing
-    // it brings the result after all.
-    int won = RecordCheckPointWin();
+    // The rating window takes the result's place, and closing it brings the result after all.
     auto rating = std::make_shared<UIWindowContextData>();
-    rating->AddAction(std::string(Panel_Rating::kOnClose), [won] {
-      auto result = std::make_shared<UIWindowContextData>("win", ResultType::Win);
-      result->Set(std::string(Panel_Result::kRecordedLevel), won);
-      UIManager::Instance().ShowWindow<Panel_Result>(result);
-    });
-    ui.ShowWindow<Panel_Rating>(rating);
-  } else if (game_) {
-    game_->ShowWinOrLose(ResultType::Win);
+    rating->AddAction(std::string(Panel_Rating::kOnClose), showResult);
+    UIManager::Instance().ShowWindow<Panel_Rating>(rating);
+  } else {
+    showResult();
   }
   ReportLevelFinish(wonCheckPoint_, seconds);
+}
+
+void CheckPointMode::OnApplicationPause(bool paused) {
+  if (paused && won_ && flying_ > 0) RecordWin();
+}
+
+int CheckPointMode::RecordWin() {
+  if (!recordedWin_) recordedWin_ = RecordCheckPointWin();
+  return *recordedWin_;
 }
 
 void CheckPointMode::Stop() {
   StopStepOut();
   // The last fruit was still on its way: the level is won all the same.
   if (won_ && flying_ > 0) {
-    RecordCheckPointWin();
+    RecordWin();
     ReportLevelFinish(wonCheckPoint_, GameSeconds());
   }
+  recordedWin_.reset();
   won_ = false;
   flying_ = 0;
   ++generation_;

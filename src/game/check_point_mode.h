@@ -11,6 +11,7 @@
 // then a 6 s countdown before the level is lost. Meeting every goal wins it: the game stops at
 // once, and when the last fruit has reached its icon the result (or, once, the rating window) is
 // shown.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,11 @@ class CheckPointMode : public engine::Component {
     int open = 0;
   };
 
+  // The app goes to the background: a level won while its last fruit still flies is recorded
+  // now, since a phone may end the app there before the flight lands.
+  void OnApplicationPause(bool paused) override;
+  // The win of the level being shown as won, recorded once; the level won.
+  int RecordWin();
   void StopStepOut();
   void ShowStep();
   void ShowGoalCount(engine::SceneNode& goalNode, int count);
@@ -101,6 +107,8 @@ class CheckPointMode : public engine::Component {
   engine::TaskHandle _stepCheckLose, _stepAlive;
   bool won_ = false;
   int wonCheckPoint_ = 0;
+  // Set once the win in flight is recorded: the level that was won.
+  std::optional<int> recordedWin_;
   int flying_ = 0;
   // Bumped whenever a game ends or starts, so a flight of an earlier game lands on nothing.
   int generation_ = 0;
