@@ -4,7 +4,8 @@
 //                         list walked into the null renderer) with 30, 60 and 100 resting pieces
 //   BM_GameFrameWithoutDrawing  the same frame without the draw
 //   BM_GamePhysicsStep    its physics alone: the engine's step of the whole play window's world
-//   BM_GameBareBox2DFrame the bare Box2D world with the same bodies, read from the settled board in
+//   BM_GameBareBox2DFrame the bare Box2D world with the same bodies (the pile, the waiting piece, the
+//                         walls, the lid and the lose sensors), read from the settled board in
 //                         the same run, stepped as the engine steps (two 1/120 s steps, 8 and 3
 //                         iterations)
 //   BM_SoftwareFrame      the frame drawn by the software renderer at the window size, 100 pieces
@@ -27,6 +28,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,7 +56,6 @@
 #include "game/watermelon_creater.h"
 #include "support/harness.h"
 #include "ui/ui.h"
-#include "ui/ui_tools.h"
 
 namespace plumora {
 namespace {
@@ -163,17 +164,21 @@ void BM_GamePhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_GamePhysicsStep)->Apply(PieceCounts)->Unit(benchmark::kMicrosecond);
 
-// A Box2D box for a wall collider of the play window, in world units.
-void AddWall(b2World& world, const engine::SceneNode& wall) {
-  engine::Vector2 c[4];
-  wall.WorldCorners(c);
-  float minX = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), maxX = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
-  float minY = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), maxY = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+// A static Box2D body for a box collider of the play window (a wall, the lid, a lose sensor), as
+// the engine builds it: at the node's world pose, sized and offset by the node's world scale.
+void AddBox(b2World& world, const engine::BoxCollider2D& box) {
+  const engine::Affine2& m = box.Node().LocalToWorld();
+  engine::Vector2 scale = engine::PhysicsWorld::WorldScale(box.Node());
   b2BodyDef def;
-  def.position.Set((minX + maxX) / 2, (minY + maxY) / 2);
+  def.position.Set(m.tx, m.ty);
+  def.angle = m.RotationDegrees() * 3.14159265358979f / 180.0f;
   b2PolygonShape shape;
-  shape.SetAsBox((maxX - minX) / 2, (maxY - minY) / 2);
-  world.CreateBody(&def)->CreateFixture(&shape, 0);
+  engine::Vector2 center = engine::Vector2::Scale(box.offset(), scale);
+  shape.SetAsBox(std::fabs(box.size().x * scale.x) / 2, std::fabs(box.size().y * scale.y) / 2, {center.x, center.y}, 0);
+  b2FixtureDef fixture;
+  fixture.shape = &shape;
+  fixture.isSensor = box.isTrigger();
+  world.CreateBody(&def)->CreateFixture(&fixture);
 }
 
 void BM_GameBareBox2DFrame(benchmark::State& state) {
@@ -181,10 +186,14 @@ void BM_GameBareBox2DFrame(benchmark::State& state) {
   if (!board.Ready()) return state.SkipWithError("the board did not keep its pieces");
   engine::Vector2 gravity = engine::Physics2D::gravity();
   b2World world({gravity.x, gravity.y});
-  for (const char* name : {"coll_wallLeft", "coll_wallRight", "coll_buttom"})
-    AddWall(world, *UITools::FindDeepChild(board.Game().Node(), name));
+  // Every static collider the game's world holds: the walls and the floor, the lid, and the two
+  // lose sensors that overlap the pile.
+  for (const engine::BoxCollider2D* box : board.Game().Node().GetComponentsInChildren<engine::BoxCollider2D>())
+    if (box->IsActiveAndEnabled()) AddBox(world, *box);
+  // The pile, and the piece that waits to be dropped; only the pile is woken.
   std::vector<b2Body*> bodies;
-  for (const Watermelon* piece : board.Pieces()) {
+  for (const Watermelon* piece : board.Game().Node().GetComponentsInChildren<Watermelon>()) {
+    if (!piece->Body()) continue;
     const engine::Rigidbody2D& rb = *piece->Body();
     b2BodyDef def;
     def.type = b2_dynamicBody;
@@ -209,7 +218,7 @@ void BM_GameBareBox2DFrame(benchmark::State& state) {
     mass.I *= rb.mass() / mass.mass;
     mass.mass = rb.mass();
     body->SetMassData(&mass);
-    bodies.push_back(body);
+    if (std::find(board.Pieces().begin(), board.Pieces().end(), piece) != board.Pieces().end()) bodies.push_back(body);
   }
   for (int i = 0; i < kSettleSeconds * 120; ++i) world.Step(engine::Physics2D::kFixedStep, 8, 3);
   const bool wake = state.range(1) != 0;

@@ -73,6 +73,10 @@ b2Body* PhysicsWorld::CreateBody(BodyLink& link, const b2BodyDef& definition, Ri
   def.angle = m.RotationDegrees() * kDegToRad;
   link.body = World().CreateBody(&def);
   ++bodyCount_;
+  const Scene& scene = link.node->GetScene();
+  if (!scene_) scene_ = &scene;
+  manyScenes_ |= scene_ != &scene;
+  pulledTransforms_ = 0;
   link.nodeMatrix = m;
   link.bodyPosition = ToVector(link.body->GetPosition());
   link.bodyAngle = link.body->GetAngle();
@@ -97,12 +101,17 @@ void PhysicsWorld::DestroyBody(BodyLink& link, Rigidbody2D* rigidbody) {
   // body of a new contact comes first).
   if (--bodyCount_ == 0) {
     world_.reset();
+    scene_ = nullptr;
+    manyScenes_ = false;
     // Every pair went with its fixtures; while dispatching, Dispatch erases them itself.
     if (!dispatching_) pairs_.clear();
   }
 }
 
-void PhysicsWorld::AddCollider(Collider2D& collider) { colliders_.push_back(&collider); }
+void PhysicsWorld::AddCollider(Collider2D& collider) {
+  colliders_.push_back(&collider);
+  pulledTransforms_ = 0;
+}
 
 void PhysicsWorld::RemoveCollider(Collider2D& collider) {
   colliders_.erase(std::find(colliders_.begin(), colliders_.end(), &collider));
@@ -202,6 +211,7 @@ b2BodyDef DefinitionOf(const b2Body& body) {
 
 void PhysicsWorld::Rebuild() {
   rebuild_ = false;
+  pulledTransforms_ = 0;
   if (!world_) return;
   // Each body is owned by its Rigidbody2D, or by the static collider that stands on its own.
   struct Owned {
@@ -298,6 +308,10 @@ void PhysicsWorld::FixedStep() {
 }
 
 void PhysicsWorld::PullNodes() {
+  if (scene_ && !manyScenes_ && !movesQueued_ && scene_->TransformStamp() == pulledTransforms_ &&
+      scene_->LayerStamp() == pulledLayers_)
+    return;
+  movesQueued_ = false;
   auto pull = [](BodyLink& link, bool wake) {
     const Affine2& m = link.node->LocalToWorld();
     if (Same(m, link.nodeMatrix)) return;
@@ -339,6 +353,11 @@ void PhysicsWorld::PullNodes() {
       c->builtLayer_ = layer;
       Refilter(*c);
     }
+  }
+  // Pulling moves bodies, never nodes: every body matches its node as of these stamps.
+  if (scene_) {
+    pulledTransforms_ = scene_->TransformStamp();
+    pulledLayers_ = scene_->LayerStamp();
   }
 }
 

@@ -21,6 +21,7 @@ namespace engine {
 class Collider2D;
 class Component;
 class Rigidbody2D;
+class Scene;
 class SceneNode;
 
 class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
@@ -38,6 +39,8 @@ class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
   void RemoveCollider(Collider2D& collider);
   // A collider whose Rigidbody2D went: at the next step it stands as a static one, if still enabled.
   void ReattachLater(Collider2D& collider);
+  // A Rigidbody2D's MovePosition waits for the next step.
+  void MoveQueued() { movesQueued_ = true; }
   // While alive, fixtures destroyed to be rebuilt (a new size or scale) keep their contacts: the
   // touching pairs go on with OnCollisionStay2D instead of ending silently and entering again.
   class KeepContacts {
@@ -112,6 +115,15 @@ class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
     all.fill(~0u);
     return all;
   }();
+
+  // The scene of the bodies' nodes, and its stamps when every body last matched its node: until
+  // they move (a node moved, rescaled or changed layer) or a move is queued, pulling the nodes
+  // would find nothing, and a resting pile is spared the walk over its bodies.
+  const Scene* scene_ = nullptr;
+  bool manyScenes_ = false;
+  uint64_t pulledTransforms_ = 0;
+  uint64_t pulledLayers_ = 0;
+  bool movesQueued_ = false;
 
   std::vector<Rigidbody2D*> rigidbodies_;
   std::vector<BodyLink*> staticLinks_;

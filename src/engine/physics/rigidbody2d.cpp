@@ -163,6 +163,7 @@ float Rigidbody2D::rotation() const { return link_.body ? link_.body->GetAngle()
 void Rigidbody2D::MovePosition(Vector2 position) {
   moveQueued_ = true;
   moveTarget_ = position;
+  PhysicsWorld::Get().MoveQueued();
 }
 
 void Rigidbody2D::Sleep() {

@@ -77,6 +77,9 @@ class Scene {
   // changes: a pass whose stamp has not moved need not check each component again.
   void TouchActivity() { ++activityStamp_; }
   uint64_t ActivityStamp() const { return activityStamp_; }
+  // Bumped whenever a node's layer changes, so what filters by layer can tell nothing did.
+  void TouchLayers() { ++layerStamp_; }
+  uint64_t LayerStamp() const { return layerStamp_; }
 
  private:
   friend class SceneNode;
@@ -109,6 +112,7 @@ class Scene {
   uint64_t transformStamp_ = 1;
   uint64_t activityStamp_ = 1;
   uint64_t layoutStamp_ = 1;
+  uint64_t layerStamp_ = 1;
   KeptPass updatePass_{Component::kUpdate};
   KeptPass lateUpdatePass_{Component::kLateUpdate};
   int passDepth_ = 0;

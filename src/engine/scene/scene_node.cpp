@@ -52,6 +52,13 @@ void SceneNode::PropagateActivation(bool nowActive) {
     if (child && child->activeSelf_ && child->parent_ == this) child->PropagateActivation(nowActive);
 }
 
+void SceneNode::SetLayer(int layer) {
+  layer = std::clamp(layer, 0, 31);
+  if (layer == layer_) return;
+  layer_ = layer;
+  scene_->TouchLayers();
+}
+
 // --- hierarchy
 
 SceneNode* SceneNode::Child(int index) const {

@@ -33,7 +33,7 @@ class SceneNode final : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+  void SetLayer(int layer);
   Scene& GetScene() const { return *scene_; }
   // Survives the loading of another scene; the game has one scene, so this only records the wish.
   bool DontDestroyOnLoad() const { return dontDestroyOnLoad_; }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+#include <string>
+
 #include "engine/app/log.h"
 #include "physics_scene.h"
 
@@ -210,6 +214,67 @@ TEST_F(RigidbodyTest, StaticAndKinematicBodiesFollowTheirNodes) {
   EXPECT_EQ(body.velocity(), (Vector2{0, 0})) << "the sweep's velocity is taken back after its step";
   EXPECT_EQ(body.bodyType(), RigidbodyType2D::Kinematic);
 }
+
+// A ball asleep on the floor, under a holder node, for as long as nothing touches it: the world
+// stops reading nodes then, so each way of changing a resting body's node from outside must still
+// reach the body at the next step.
+struct RestingChange {
+  const char* name;
+  std::function<void(SceneNode& holder, SceneNode& ball)> change;
+  std::function<void(const SceneNode& ball)> expect;
+  friend void PrintTo(const RestingChange& c, std::ostream* out) { *out << c.name; }
+};
+
+class RestingBodyTest : public PhysicsScene, public testing::WithParamInterface<RestingChange> {};
+
+TEST_P(RestingBodyTest, FollowsAChangeOfItsNode) {
+  Wall("floor", {0, -0.5f}, {20, 1});
+  SceneNode& holder = scene.CreateNode("holder");
+  SceneNode& ball = Ball("ball", {0, 0.5f}, 0.5f, &holder);
+  auto* body = ball.GetComponent<Rigidbody2D>();
+  Seconds(2);
+  ASSERT_TRUE(body->IsSleeping());
+  Steps(3);
+  GetParam().change(holder, ball);
+  Seconds(1);
+  GetParam().expect(ball);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RestingBodyTest,
+    testing::Values(
+        RestingChange{"moved",
+                      [](SceneNode&, SceneNode& ball) { ball.SetPosition({4, 0.5f}); },
+                      [](const SceneNode& ball) {
+                        EXPECT_NEAR(ball.GetComponent<Rigidbody2D>()->position().x, 4, 1e-4f);
+                      }},
+        RestingChange{"parentMoved",
+                      [](SceneNode& holder, SceneNode&) { holder.SetPosition({-3, 2}); },
+                      [](const SceneNode& ball) {
+                        Vector2 p = ball.GetComponent<Rigidbody2D>()->position();
+                        EXPECT_NEAR(p.x, -3, 1e-4f);
+                        EXPECT_NEAR(p.y, 0.5f, 0.02f) << "fell back onto the floor";
+                      }},
+        RestingChange{"rescaled",
+                      [](SceneNode&, SceneNode& ball) { ball.SetLocalScale({2, 2, 1}); },
+                      [](const SceneNode& ball) {
+                        EXPECT_NEAR(ball.GetComponent<Rigidbody2D>()->position().y, 1, 0.02f)
+                            << "the doubled ball stands on the floor";
+                      }},
+        RestingChange{"layerIgnoresTheFloor",
+                      [](SceneNode&, SceneNode& ball) {
+                        Physics2D::IgnoreLayerCollision(0, 9);
+                        ball.SetLayer(9);
+                      },
+                      [](const SceneNode& ball) {
+                        EXPECT_LT(ball.GetComponent<Rigidbody2D>()->position().y, -1) << "fell through";
+                      }},
+        RestingChange{"movePosition",
+                      [](SceneNode&, SceneNode& ball) { ball.GetComponent<Rigidbody2D>()->MovePosition({2, 0.5f}); },
+                      [](const SceneNode& ball) {
+                        EXPECT_NEAR(ball.Position().x, 2, 1e-4f);
+                      }}),
+    [](const testing::TestParamInfo<RestingChange>& info) { return std::string(info.param.name); });
 
 // --- determinism
 
