@@ -27,6 +27,7 @@ struct FieldCodec<RenderMode, void>;
 
 class Canvas final : public Component {
  public:
+  static constexpr bool kTypedSlot = true;
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   // The camera a camera-mode root canvas stands in front of; empty means the main camera.
   Ref<Camera> worldCamera;

@@ -4,6 +4,7 @@ namespace engine {
 
 bool CanvasGroup::AllowsInteraction(const SceneNode& node) {
   for (const SceneNode* n = &node; n; n = n->Parent()) {
+    if (!n->MayHaveComponent<CanvasGroup>()) continue;
     bool stop = false;
     for (auto& c : n->Components()) {
       auto* g = c->IsAlive() ? ComponentCast<CanvasGroup>(c.get()) : nullptr;

@@ -8,6 +8,7 @@ namespace engine {
 
 class CanvasGroup final : public Component {
  public:
+  static constexpr bool kTypedSlot = true;
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;

@@ -38,6 +38,7 @@ struct MeshContext {
 
 class Graphic : public Component {
  public:
+  static constexpr bool kTypedSlot = true;
   Color color = Color::White();
   bool raycastTarget = true;
 

@@ -84,6 +84,7 @@ void Scene::Destroy(SceneNode& node) {
   }
   for (SceneNode* n : subtree) {
     for (auto& c : n->components_) c->MarkDestroyed();
+    n->ComponentsChanged();
     n->MarkDestroyed();
   }
   destroyedNodes_.push_back(Detach(node));
@@ -95,6 +96,7 @@ void Scene::Destroy(Component& component) {
   TouchActivity();
   Guarded(component, "OnDestroy", [&] { component.RunDestroy(); });
   component.MarkDestroyed();
+  component.node_->ComponentsChanged();
   auto& list = component.node_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
   if (it == list.end()) return;

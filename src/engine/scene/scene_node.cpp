@@ -9,6 +9,11 @@ namespace engine {
 
 SceneNode::~SceneNode() = default;
 
+int detail::NextComponentSlot() {
+  static int taken = 0;
+  return taken < 64 ? taken++ : -1;
+}
+
 // --- activity
 
 bool SceneNode::ActiveInHierarchy() const {
@@ -345,6 +350,7 @@ Component& SceneNode::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.node_ = this;
   components_.push_back(std::move(component));
+  ComponentsChanged();
   scene_->TouchActivity();
   if (scene_->Building()) {
     scene_->pendingActivation_.emplace_back(this);

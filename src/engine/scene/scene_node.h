@@ -22,6 +22,25 @@ class Scene;
 enum class WorldPositionStays { No, Yes };
 enum class IncludeInactive { No, Yes };
 
+namespace detail {
+// The next free bit of the nodes' typed slots, or -1 once all 64 are taken.
+int NextComponentSlot();
+
+// The interface asks "is there a canvas group here, a canvas, a graphic?" of every node above every
+// button and graphic each frame, and nearly always hears no. A kind that declares
+// `static constexpr bool kTypedSlot = true;` gets a bit of its own, and each node keeps whether it
+// holds one, so that no answers without a look at the node's components.
+template <class T>
+int ComponentSlot() {
+  if constexpr (requires { T::kTypedSlot; }) {
+    static const int slot = NextComponentSlot();
+    return slot;
+  } else {
+    return -1;
+  }
+}
+}  // namespace detail
+
 class SceneNode final : public Object {
  public:
   ~SceneNode() override;
@@ -132,6 +151,9 @@ class SceneNode final : public Object {
   template <class T>
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // False only when the node surely holds no live T; cheap for kinds with a typed slot.
+  template <class T>
+  bool MayHaveComponent() const;
 
  private:
   friend class Scene;
@@ -140,6 +162,8 @@ class SceneNode final : public Object {
 
   Component& Attach(std::unique_ptr<Component> component);
   void PropagateActivation(bool nowActive);
+  // The components were added to, or one of them destroyed: every typed slot is found again.
+  void ComponentsChanged() { slotsKnown_ = 0; }
   void TransformChanged() const;
   void LayoutChanged() const;
   Vector2 ParentRectSize() const;
@@ -159,6 +183,10 @@ class SceneNode final : public Object {
   SceneNode* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneNode>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // Bit s of slotsHeld_ tells whether a live component of slot s's kind is here, once bit s of
+  // slotsKnown_ says it has been looked for since the components last changed.
+  mutable uint64_t slotsKnown_ = 0;
+  mutable uint64_t slotsHeld_ = 0;
 
   Vector3 localPosition_{};  // for rect nodes only z is used; x, y come from the rect
   float localRotation_ = 0;
@@ -180,7 +208,22 @@ class SceneNode final : public Object {
 };
 
 template <class T>
+bool SceneNode::MayHaveComponent() const {
+  const int slot = detail::ComponentSlot<T>();
+  if (slot < 0) return true;
+  const uint64_t bit = uint64_t{1} << slot;
+  if (!(slotsKnown_ & bit)) {
+    bool held = false;
+    for (auto& c : components_) held |= c->IsAlive() && ComponentCast<T>(c.get());
+    slotsHeld_ = held ? slotsHeld_ | bit : slotsHeld_ & ~bit;
+    slotsKnown_ |= bit;
+  }
+  return slotsHeld_ & bit;
+}
+
+template <class T>
 T* SceneNode::GetComponent() const {
+  if (!MayHaveComponent<T>()) return nullptr;
   for (auto& c : components_)
     if (c->IsAlive())
       if (auto* t = ComponentCast<T>(c.get())) return t;
@@ -190,6 +233,7 @@ T* SceneNode::GetComponent() const {
 template <class T>
 std::vector<T*> SceneNode::GetComponents() const {
   std::vector<T*> out;
+  if (!MayHaveComponent<T>()) return out;
   for (auto& c : components_)
     if (c->IsAlive())
       if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);

@@ -141,3 +141,38 @@ TEST_F(GuiComponentsTest, SpritePathsFindAtlasesAndSinglePictures) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A button's interactability is asked every frame, and the nodes above it that hold no group are
+// remembered as such: a group that comes later, or a move under another group, must still count.
+TEST(CanvasGroupInteractionTest, FollowsGroupsAddedAboveAndMovesUnderOthers) {
+  Scene scene;
+  SceneNode& root = scene.CreateNode("root");
+  SceneNode& panel = root.CreateChild("panel");
+  SceneNode& other = root.CreateChild("other");
+  auto& button = panel.CreateChild("button").AddComponent<Button>();
+  ASSERT_TRUE(button.IsInteractable());
+
+  auto& group = root.AddComponent<CanvasGroup>();
+  group.interactable = false;
+  EXPECT_FALSE(button.IsInteractable()) << "a group added to an ancestor";
+  group.SetEnabled(false);
+  EXPECT_TRUE(button.IsInteractable()) << "a disabled group";
+  Destroy(group);
+
+  auto& fence = other.AddComponent<CanvasGroup>();
+  fence.interactable = false;
+  EXPECT_TRUE(button.IsInteractable());
+  button.Node().SetParent(&other);
+  EXPECT_FALSE(button.IsInteractable()) << "moved under a group";
+  auto& fresh = button.Node().AddComponent<CanvasGroup>();
+  fresh.ignoreParentGroups = true;
+  EXPECT_TRUE(button.IsInteractable()) << "its own group ignores the one above";
+  Destroy(fresh);
+  EXPECT_FALSE(button.IsInteractable()) << "its own group destroyed";
+}
+
+}  // namespace
+}  // namespace engine
