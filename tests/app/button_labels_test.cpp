@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,15 +29,17 @@ using engine::Language;
 // In canvas units (1080 across the screen).
 constexpr float kGapToTheIcon = 6;
 
-// The button faces, and how far a label keeps from a face's ends: the pills' ends are half
-// circles, the flat mode buttons' corners are rounded less.
+// The button and card faces, and how far a label keeps from a face's ends: the pills' ends are
+// half circles, the flat mode buttons' and the cards' corners are rounded less. A card's pictures
+// lie over or under its name, so only a button's icon is held apart from its label.
 struct Face {
   const char* art;
   float clearOfTheEnds;
+  bool iconBeside;
 };
 constexpr Face kFaces[] = {
-    {"/btn_green", 20}, {"/btn_blue", 20}, {"/btn_orange", 20}, {"/btn_gray", 20},
-    {"/mode_on", 14},   {"/mode_off", 14},
+    {"/btn_green", 20, true}, {"/btn_blue", 20, true}, {"/btn_orange", 20, true}, {"/btn_gray", 20, true},
+    {"/mode_on", 14, true},   {"/mode_off", 14, true}, {"/row_bg", 10, false},
 };
 
 const Face* FaceOf(const engine::Image& image) {
@@ -61,7 +64,13 @@ TEST_P(ButtonLabelsTest, EveryLabelKeepsClearOfTheButtonsEndsAndItsIcon) {
     // Labels are laid out when drawn.
     ASSERT_TRUE(game.Screenshot((dir.path / "window.png").string()));
     for (const auto& [face, kind] : faces) {
-      const engine::SceneNode& button = face->Node();
+      // A face laid over its whole parent (a card's back) stands for the parent and its labels.
+      const engine::SceneNode* parent = face->Node().Parent();
+      const testing::ScreenSpan own = testing::SpanOf(face->Node());
+      const bool coversParent = parent && std::abs(testing::SpanOf(*parent).left - own.left) < 1 &&
+                                std::abs(testing::SpanOf(*parent).right - own.right) < 1 &&
+                                face->Node().Children().empty();
+      const engine::SceneNode& button = coversParent ? *parent : face->Node();
       const testing::ScreenSpan ends = testing::SpanOf(button);
       for (const engine::Text* label : button.GetComponentsInChildren<engine::Text>()) {
         std::optional<testing::ScreenSpan> ink = testing::InkOf(*label);
@@ -70,7 +79,7 @@ TEST_P(ButtonLabelsTest, EveryLabelKeepsClearOfTheButtonsEndsAndItsIcon) {
         EXPECT_GE((ink->left - ends.left) * unitsPerPixel, kind->clearOfTheEnds);
         EXPECT_GE((ends.right - ink->right) * unitsPerPixel, kind->clearOfTheEnds);
         for (const engine::Image* icon : button.GetComponentsInChildren<engine::Image>()) {
-          if (icon == face || !icon->sprite()) continue;
+          if (!kind->iconBeside || icon == face || !icon->sprite()) continue;
           const testing::ScreenSpan beside = testing::SpanOf(icon->Node());
           // A face or a highlight behind the whole label is no icon beside it.
           if (beside.right - beside.left > (ends.right - ends.left) / 2) continue;
@@ -82,8 +91,13 @@ TEST_P(ButtonLabelsTest, EveryLabelKeepsClearOfTheButtonsEndsAndItsIcon) {
     }
   };
   const std::vector<BaseWindow*> menu = UIManager::Instance().GetAllShownWindows();
-  {
-    SCOPED_TRACE("the menu");
+  // The menu's home page, then its shop page with each of its tabs.
+  for (const char* tab : {"", "btn_Shop", "btn_Bg", "btn_Other", "btn_Welcome"}) {
+    SCOPED_TRACE(std::string("the menu ") + tab);
+    if (*tab) {
+      ASSERT_TRUE(game.Tap(tab));
+      game.RunSeconds(0.3f);
+    }
     checkButtonsOf(menu);
   }
   for (const OpenableWindow& window : OpenableWindows()) {
