@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "config/localization_text.h"
 #include "engine/gui/canvas.h"
@@ -161,19 +162,28 @@ TEST_F(PanelResultTest, RestartClosesTheWindowAndStartsOneGame) {
   EXPECT_FALSE(harness.Find("Panel_Result")) << "destroyed";
 }
 
-// The back key leaves as Home does; a result that ignored it left a phone's player stuck on it.
+// The back key leaves as Home does, also while the board still pops in; a result that ignored it
+// left a phone's player stuck on it.
 TEST_F(PanelResultTest, HomeAndTheBackKeyCloseTheWindowAndShowTheMainMenuFromEitherBoard) {
   engine::SceneNode& node = harness.Scene().CreateNode("PlayWindow");
   auto& game = node.AddComponent<CountingPlayWindow>();
   Data().mainGame = &game;
-  for (bool byBackKey : {false, true}) {
+  enum class Way { Home, BackKey, BackKeyDuringThePopIn };
+  const std::pair<Way, const char*> ways[] = {
+      {Way::Home, "Home"}, {Way::BackKey, "back key"}, {Way::BackKeyDuringThePopIn, "back key during the pop-in"}};
+  for (const auto& [way, what] : ways) {
     for (ResultType result : {ResultType::Win, ResultType::Lose}) {
-      SCOPED_TRACE(std::string(byBackKey ? "back key" : "Home") + (result == ResultType::Win ? ", win" : ", loss"));
-      Open(result);
-      if (byBackKey)
-        PressBack();
-      else
+      SCOPED_TRACE(std::string(what) + (result == ResultType::Win ? ", win" : ", loss"));
+      if (way == Way::BackKeyDuringThePopIn) {
+        ASSERT_TRUE(UIManager::Instance().ShowWindow<Panel_Result>(std::make_shared<UIWindowContextData>("win", result)));
+        harness.RunFrames(2);
+      } else {
+        Open(result);
+      }
+      if (way == Way::Home)
         Press(result == ResultType::Win ? "tra_win" : "tra_lose", "btn_main");
+      else
+        PressBack();
       EXPECT_FALSE(harness.Find("Panel_Result")) << "destroyed";
       EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Welcome>());
       UIManager::Instance().DestroyWindow<Panel_Welcome>();
