@@ -70,6 +70,7 @@ void CheckPointMode::StartLevelGame() {
   budget_ = row ? row->Level_step : 0;
   _step = budget_;
   ShowStep();
+  inPlay_ = true;
 }
 
 bool CheckPointMode::ResumeLevelGame(const PlayerSave_CheckPointData& saved) {
@@ -217,6 +218,9 @@ bool CheckPointMode::TryToAchieveGoals(int level, Watermelon& piece) {
   // A fruit that met one of its own level while it was being born is merging away already: what
   // it becomes is told in its turn. Taken now, its merge would end in the air, out of the box.
   if (won_ || goals_.empty() || !piece.isCollider) return false;
+  // A fruit born after the level was lost or left (its merge ran on under the result or behind
+  // the menu) belongs to a decided game.
+  if (!inPlay_ || (game_ && game_->State() != GameState::playing)) return false;
   GlobalDataManager& data = GlobalDataManager::Instance();
   bool taken = false;
   for (Goal& goal : goals_) {
@@ -305,6 +309,7 @@ void CheckPointMode::Stop() {
     ReportLevelFinish(wonCheckPoint_, GameSeconds());
   }
   recordedWin_.reset();
+  inPlay_ = false;
   won_ = false;
   flying_ = 0;
   ++generation_;

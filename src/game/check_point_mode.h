@@ -105,6 +105,9 @@ class CheckPointMode : public engine::Component {
   int _step = 0;
   int budget_ = 0;
   engine::TaskHandle _stepCheckLose, _stepAlive;
+  // A game of the level is being played. A merge that ends after the player left (its pieces
+  // glide on in the hidden window) must not win the level behind the menu.
+  bool inPlay_ = false;
   bool won_ = false;
   int wonCheckPoint_ = 0;
   // Set once the win in flight is recorded: the level that was won.

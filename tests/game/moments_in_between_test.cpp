@@ -1,12 +1,15 @@
-// The moments in between: the game goes to the background while something it started is still
-// under way (a merge gliding together, the clear-out after a loss, the last goal fruit flying to
-// its icon). A phone may end the app there without another frame, so what the player keeps must
-// be what the moment would have ended in, and letting the moment end afterwards changes nothing
-// again.
+// The moments in between, while something the game started is still under way (a merge gliding
+// together or its fruit being born, the clear-out after a loss, the last goal fruit flying to its
+// icon):
+// - the game goes to the background: a phone may end the app there without another frame, so
+//   what the player keeps must be what the moment would have ended in, and letting the moment end
+//   afterwards changes nothing again;
+// - the player leaves a level or gives it up: a merge that ends afterwards does not win it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "save/player_save_player_data_manager.h"
 #include "save/player_save_score_manager.h"
 #include "support/case_names.h"
+#include "ui/welcome/panel_welcome.h"
 
 namespace plumora::testing {
 namespace {
@@ -62,23 +66,9 @@ struct Kept {
   }
 };
 
-class MomentsInBetweenTest;
-
-struct Moment {
-  std::string name;
-  bool level;  // played in the level mode
-  // Starts the moment and runs until it is under way.
-  std::function<void(MomentsInBetweenTest&)> start;
-};
-
-std::ostream& operator<<(std::ostream& out, const Moment& moment) { return out << moment.name; }
-
-class MomentsInBetweenTest : public PlayFixture, public ::testing::WithParamInterface<Moment> {
+// The play window with the helpers to start what is under way in it.
+class InBetweenFixture : public PlayFixture {
  public:
-  UIWindowContextDataPtr WindowData() override {
-    return GetParam().level ? std::make_shared<UIWindowContextData>("", false) : nullptr;
-  }
-
   float Floor() const { return -game->Creater()->GetWatermelonParent().RectSize().y / 2; }
   // Two touching pieces of `level` on the floor, which merge.
   void PlacePair(int level) {
@@ -94,7 +84,58 @@ class MomentsInBetweenTest : public PlayFixture, public ::testing::WithParamInte
       return std::any_of(pieces.begin(), pieces.end(), [](Watermelon* piece) { return piece->Merging(); });
     }, 1));
   }
+  // Runs until a piece of `level` is in the box (a merge's fruit is there from its birth on).
+  void UntilBorn(int level) {
+    ASSERT_TRUE(harness.RunUntil([&] {
+      auto pieces = Pieces();
+      return std::any_of(pieces.begin(), pieces.end(), [&](Watermelon* piece) { return piece->cur_level() == level; });
+    }, 1));
+  }
+  // Shows the play window for the first level won by one fruit of a level up to 6, as the map
+  // does, continuing a saved game of it with `stepsLeft` when given; that fruit's level.
+  int EnterALevelOfOneGoalFruit(std::optional<int> stepsLeft = std::nullopt) {
+    // The rating window would take the result's place at its level; this player has rated.
+    engine::PlayerPrefs::SetInt("Rating", 1);
+    GlobalDataManager& data = GlobalDataManager::Instance();
+    for (const LevelDataDefine& row : ExcelDataMgr::Instance().Config().LevelData) {
+      std::vector<LevelGoal> goals = ParseSuccessCondition(row.Success_condition);
+      if (row.Level_map != 1 || goals.size() != 1 || goals[0].count != 1 || goals[0].level > 6) continue;
+      UIManager::Instance().HideWindow<Panel_MainGame>(Animate::No);
+      data.passCP(row.List);
+      data.curCheckPoint = row.List;
+      if (stepsLeft) {
+        PlayerSave_CheckPointData saved;
+        saved.checkPoint = row.List;
+        saved.step = *stepsLeft;
+        saved.goalCounts = {1};
+        saved.board.fruitDatas = {{1, 0, 0}};
+        PlayerSave_CheckPointManager::Instance().SaveGame(saved);
+      }
+      game = UIManager::Instance().ShowWindow<Panel_MainGame>(std::make_shared<UIWindowContextData>("", false));
+      harness.RunSeconds(0.5f);
+      return goals[0].level;
+    }
+    ADD_FAILURE() << "no level of one goal fruit in the table";
+    return 2;
+  }
+  bool ResultShown(ResultType result) {
+    auto* window = UIManager::Instance().GetWindow<Panel_Result>(AutoCreate::No, AutoShow::No);
+    return window && window->IsShown() && window->IsWin() == (result == ResultType::Win);
+  }
+};
 
+class MomentsInBetweenTest;
+
+struct Moment {
+  std::string name;
+  // Starts the moment and runs until it is under way.
+  std::function<void(MomentsInBetweenTest&)> start;
+};
+
+std::ostream& operator<<(std::ostream& out, const Moment& moment) { return out << moment.name; }
+
+class MomentsInBetweenTest : public InBetweenFixture, public ::testing::WithParamInterface<Moment> {
+ public:
   void MergeGliding() {
     PlacePair(3);
     Place(1, {-300, Floor() + 50});
@@ -120,22 +161,8 @@ class MomentsInBetweenTest : public PlayFixture, public ::testing::WithParamInte
     ASSERT_FALSE(game->Creater()->GetActiveChildren().empty()) << "the clear-out is still under way";
   }
   void WinningFruitFlying() {
-    // The rating window would take the result's place at its level; this player has rated.
-    engine::PlayerPrefs::SetInt("Rating", 1);
-    GlobalDataManager& data = GlobalDataManager::Instance();
-    for (const LevelDataDefine& row : ExcelDataMgr::Instance().Config().LevelData) {
-      std::vector<LevelGoal> goals = ParseSuccessCondition(row.Success_condition);
-      if (row.Level_map != 1 || goals.size() != 1 || goals[0].count != 1 || goals[0].level > 6) continue;
-      UIManager::Instance().HideWindow<Panel_MainGame>(Animate::No);
-      data.passCP(row.List);
-      data.curCheckPoint = row.List;
-      game = UIManager::Instance().ShowWindow<Panel_MainGame>(WindowData());
-      harness.RunSeconds(0.5f);
-      PlacePair(goals[0].level - 1);
-      ASSERT_TRUE(harness.RunUntil([&] { return game->LevelMode()->IsWon(); }, 1));
-      return;
-    }
-    FAIL() << "no level of one goal fruit in the table";
+    PlacePair(EnterALevelOfOneGoalFruit() - 1);
+    ASSERT_TRUE(harness.RunUntil([&] { return game->LevelMode()->IsWon(); }, 1));
   }
 };
 
@@ -158,11 +185,66 @@ TEST_P(MomentsInBetweenTest, TheBackgroundKeepsWhatTheMomentEndsIn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, MomentsInBetweenTest,
-    ::testing::Values(Moment{"AMergeGliding", false, &MomentsInBetweenTest::MergeGliding},
-                      Moment{"TwoOfTheBiggestGliding", false, &MomentsInBetweenTest::TheBiggestGliding},
-                      Moment{"TheClearOut", false, &MomentsInBetweenTest::ClearOut},
-                      Moment{"TheWinningFruitFlying", true, &MomentsInBetweenTest::WinningFruitFlying}),
+    ::testing::Values(Moment{"AMergeGliding", &MomentsInBetweenTest::MergeGliding},
+                      Moment{"TwoOfTheBiggestGliding", &MomentsInBetweenTest::TheBiggestGliding},
+                      Moment{"TheClearOut", &MomentsInBetweenTest::ClearOut},
+                      Moment{"TheWinningFruitFlying", &MomentsInBetweenTest::WinningFruitFlying}),
     CaseName());
+
+// --- leaving a level while its goal fruit is being made
+
+struct Leaving {
+  std::string name;
+  enum Way { Home, GivingUp } way;
+  // The goal fruit's merge is still gliding, or the fruit is being born (then a goal takes it).
+  bool whileBorn;
+};
+
+std::ostream& operator<<(std::ostream& out, const Leaving& leaving) { return out << leaving.name; }
+
+class LeavingALevelTest : public InBetweenFixture, public ::testing::WithParamInterface<Leaving> {};
+
+TEST_P(LeavingALevelTest, AMergeEndingAfterwardsDoesNotWinIt) {
+  const Leaving& leaving = GetParam();
+  // Giving up is offered by the countdown once the steps have run out.
+  const int goal = EnterALevelOfOneGoalFruit(leaving.way == Leaving::GivingUp ? std::optional<int>(0) : std::nullopt);
+  if (HasFailure()) return;
+  GlobalDataManager& data = GlobalDataManager::Instance();
+  const int level = data.curCheckPoint;
+  if (leaving.way == Leaving::Home) {
+    // Merges go on under the pause panel, whose Home is the way out.
+    ASSERT_TRUE(TapPart("btn_pause"));
+    harness.RunSeconds(0.5f);
+  } else {
+    ASSERT_TRUE(harness.RunUntil([&] { return game->LevelMode()->IsCountdownRunning(); },
+                                 CheckPointMode::kStepCheckSeconds + 1));
+  }
+  PlacePair(goal - 1);
+  if (leaving.whileBorn)
+    UntilBorn(goal);
+  else
+    UntilAMergeGlides();
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(game->LevelMode()->IsWon());
+  ASSERT_TRUE(TapPart(leaving.way == Leaving::Home ? "btn_main" : "btn_closeStep"));
+  harness.RunSeconds(3);
+
+  EXPECT_EQ(data.passCP(), level) << "not won";
+  EXPECT_FALSE(ResultShown(ResultType::Win));
+  if (leaving.way == Leaving::Home) {
+    EXPECT_TRUE(UIManager::Instance().IsWindowShown<Panel_Welcome>());
+    EXPECT_FALSE(UIManager::Instance().IsWindowShown<Panel_Result>()) << "nothing pops up over the menu";
+    EXPECT_TRUE(PlayerSave_CheckPointManager::Instance().SavedGameOf(level)) << "the level left stays to continue";
+  } else {
+    EXPECT_TRUE(ResultShown(ResultType::Lose));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeavingALevelTest,
+                         ::testing::Values(Leaving{"HomeWhileItsMergeGlides", Leaving::Home, false},
+                                           Leaving{"HomeWhileItIsBorn", Leaving::Home, true},
+                                           Leaving{"GivingUpWhileItIsBorn", Leaving::GivingUp, true}),
+                         CaseName());
 
 }  // namespace
 }  // namespace plumora::testing
