@@ -1,12 +1,15 @@
 // The labels under the menu's feature icons in every language, drawn by the real text engine: a
 // label too long for its line goes onto two lines or shrinks, but never below a size a player
-// reads at a glance, and never with a word cut in two.
+// reads at a glance, never with a word cut in two, and never up to the screen's edge (Indonesian
+// "Mode Level" began right at it) or against its neighbour.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/gui/text.h"
+#include "support/drawn_ink.h"
 #include "support/drawn_in_every_language.h"
 #include "support/harness.h"
 #include "support/temp_dir.h"
@@ -18,6 +21,8 @@ using engine::Language;
 
 // In canvas units (1080 across the screen).
 constexpr int kSmallestLabel = 24;
+constexpr float kClearOfTheScreensEdge = 16;
+constexpr float kGapBetweenNeighbours = 8;
 
 class MenuLabelsTest : public ::testing::TestWithParam<Language> {};
 
@@ -27,6 +32,8 @@ TEST_P(MenuLabelsTest, EveryFeatureLabelKeepsAReadableSizeAndWholeWords) {
   // Labels are laid out when drawn.
   testing::TempDir dir;
   ASSERT_TRUE(game.Screenshot((dir.path / "menu.png").string()));
+  const float pixelsPerUnit = static_cast<float>(game.Engine().Setup().options.windowWidth) / 1080.0f;
+  std::optional<testing::ScreenSpan> left;  // the ink of the label to the left
   for (const char* button : {"btn_lvl", "btn_rank", "btn_Daily", "btn_Goldshop", "btn_setting",
                              "btn_WatermelonAltasSetting"}) {
     engine::SceneNode* icon = game.Find(button);
@@ -37,10 +44,15 @@ TEST_P(MenuLabelsTest, EveryFeatureLabelKeepsAReadableSizeAndWholeWords) {
     const engine::TextImage* drawn = text->Drawn();
     ASSERT_TRUE(drawn) << button;
     SCOPED_TRACE(text->text());
-    const float pixelsPerUnit = static_cast<float>(game.Engine().Setup().options.windowWidth) / 1080.0f;
     EXPECT_GE(drawn->fontSize, std::lround(kSmallestLabel * pixelsPerUnit)) << button;
     EXPECT_LE(drawn->lineCount, 2) << button;
     EXPECT_FALSE(drawn->cutWord) << button;
+    std::optional<testing::ScreenSpan> ink = testing::InkOf(*text);
+    ASSERT_TRUE(ink) << button;
+    EXPECT_GE(ink->left / pixelsPerUnit, kClearOfTheScreensEdge) << button;
+    EXPECT_GE(1080 - ink->right / pixelsPerUnit, kClearOfTheScreensEdge) << button;
+    if (left) EXPECT_GE((ink->left - left->right) / pixelsPerUnit, kGapBetweenNeighbours) << button;
+    left = ink;
   }
 }
 
