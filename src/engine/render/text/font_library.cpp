@@ -78,14 +78,6 @@ const FontFace* FontLibrary::FaceFor(FontScript script, std::u32string_view run,
     CjkFamily cjk = CjkFamilyFor(han);
     face = Find(cjk.family, cjk.lang, weight);
   }
-  if (face && face->cut) {
-    for (char32_t c : run) {
-      if (!HasGlyph(*face, c)) {
-        source_.Lacks(*face);
-        break;
-      }
-    }
-  }
   return face ? face : Find(kLatinFamily, nullptr, weight);
 }
 
@@ -106,6 +98,10 @@ TTF_Font* FontLibrary::Open(const FontFace& face, int pixelSize) {
     open_.pop_back();
   }
   return font;
+}
+
+void FontLibrary::Lacks(const FontFace& face) {
+  if (face.cut) source_.Lacks(face);
 }
 
 bool FontLibrary::HasGlyph(const FontFace& face, char32_t c) {

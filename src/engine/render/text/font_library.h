@@ -27,14 +27,16 @@ class FontLibrary {
 
   // The face that draws a run of `script`. For CJK the run's text picks Japanese for kana and
   // Korean for Hangul, else `han` decides. A missing Thai or CJK face falls back to the Latin one
-  // (boxes beat blank space); null only when not even that exists. A cut face that lacks a
-  // character of the run is told to the source, which may fetch the whole face.
+  // (boxes beat blank space); null only when not even that exists.
   const FontFace* FaceFor(FontScript script, std::u32string_view run, HanVariant han, FontWeight weight);
   // Opened at `pixelSize`; null when the file cannot be opened. The library keeps the most
   // recently used fonts open, enough for any one text, so a font stays valid while one text is
   // laid out and drawn.
   TTF_Font* Open(const FontFace& face, int pixelSize);
   bool HasGlyph(const FontFace& face, char32_t c);
+  // A text was drawn with boxes where `face` lacks its characters: a cut face's source may fetch
+  // the whole face.
+  void Lacks(const FontFace& face);
   // Every face our languages need, or false with the missing ones named in `error`.
   bool CheckFaces(std::string* error);
   // Forgets every face found and font opened when some source gained faces since they were,

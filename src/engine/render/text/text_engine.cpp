@@ -58,6 +58,13 @@ bool DrawnAsNothing(char32_t c) {
          c == 0xFEFF;
 }
 
+int CountBoxes(TTF_Font* font, const std::string& utf8) {
+  int boxes = 0;
+  for (char32_t c : DecodeUtf8(utf8))
+    if (!DrawnAsNothing(c) && !TTF_GlyphIsProvided32(font, c)) ++boxes;
+  return boxes;
+}
+
 bool OnlySpaces(const std::string& utf8) {
   return std::all_of(utf8.begin(), utf8.end(), [](char c) { return c == ' '; });
 }
@@ -176,8 +183,9 @@ std::shared_ptr<const TextImage> TextEngine::Rasterise(std::string_view text, co
     if (OnlySpaces(piece.utf8)) continue;
     TTF_Font* font = fonts_.Open(*piece.face, layout.fontSize);
     if (!font) continue;
-    for (char32_t c : DecodeUtf8(piece.utf8))
-      if (!DrawnAsNothing(c) && !TTF_GlyphIsProvided32(font, c)) ++image->boxes;
+    const int boxes = CountBoxes(font, piece.utf8);
+    if (boxes > 0) fonts_.Lacks(*piece.face);
+    image->boxes += boxes;
     TTF_SetFontScriptName(font, piece.shapingScript);
     TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, piece.utf8.c_str(), SDL_Color{255, 255, 255, 255});
