@@ -4,7 +4,8 @@
 //     hidden from the page's own view of the network;
 //   - seconds from opening the page to the menu, on a first visit and on a second one (cached), and
 //     where they went: the code and the data downloaded, the code ready, the game started (its
-//     first frame), the menu up;
+//     first frame), the menu up; and the page's main thread's CPU time until then, which a busy
+//     machine stretches far less than the seconds;
 //   - the main thread's busy time per frame on the menu.
 // With --baseline, another build folder (the one a change started from, say) is measured in the
 // same run, its visits taking turns with the build's, so both see the same machine.
@@ -38,18 +39,24 @@ async function visit(page, cdp, url) {
   const onResponse = (e) => { names[e.requestId] = e.response.url.replace(url, '') || 'index.html'; };
   cdp.on('Network.loadingFinished', onDone);
   cdp.on('Network.responseReceived', onResponse);
+  const threadTime = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ThreadTime').value;
+  const cpuBefore = await threadTime();
   await page.goto(url);
   await page.waitForFunction(() => {
     if (!window.Module?.calledRun) return false;
     const n = JSON.parse(Module.ccall('plumora_probe', 'string', ['string'], ['btn_start']));
     return n.found && n.active && (window.plumoraMenuAt ??= performance.now());
   }, null, { polling: 10, timeout: 60000 });
+  // A navigation that moves the page to a new renderer process starts its count at zero.
+  const cpuAfter = await threadTime();
+  const cpu = cpuAfter >= cpuBefore ? cpuAfter - cpuBefore : cpuAfter;
   const times = await page.evaluate(() => {
     const done = (file) => performance.getEntriesByType('resource').find((e) => e.name.endsWith('/' + file))?.responseEnd;
     const mark = (name) => performance.getEntriesByName(name)[0]?.startTime;
     return { code: done('plumora.wasm'), data: done('plumora.data'), ready: mark('plumora-ready'),
              started: mark('plumora-started'), menu: window.plumoraMenuAt };
   });
+  times.cpu = cpu * 1000;
   await page.waitForTimeout(500);
   cdp.off('Network.loadingFinished', onDone);
   cdp.off('Network.responseReceived', onResponse);
@@ -98,14 +105,14 @@ for (const build of builds) {
     const phase = (key) => seconds(median(visits.map((t) => t[key]).filter((v) => v !== undefined)));
     console.log(`  time to menu, ${which} visit: median ${phase('menu')} s of ${visits.map((t) => seconds(t.menu)).join(', ')}` +
       ` (medians: code downloaded ${phase('code')}, data ${phase('data')}, code ready ${phase('ready')},` +
-      ` started ${phase('started')})`);
+      ` started ${phase('started')}; main thread's CPU time to the menu ${phase('cpu')})`);
   }
 }
 if (baselineDir) {
   const [build, baseline] = builds;
   for (const which of ['first', 'second']) {
-    const ratio = median(build[which].map((t) => t.menu)) / median(baseline[which].map((t) => t.menu));
-    console.log(`time to menu, ${which} visit, build / baseline: ${ratio.toFixed(2)}`);
+    const ratio = (key) => (median(build[which].map((t) => t[key])) / median(baseline[which].map((t) => t[key]))).toFixed(2);
+    console.log(`${which} visit, build / baseline: time to menu ${ratio('menu')}, main thread's CPU time ${ratio('cpu')}`);
   }
 }
 console.log(`menu frame: ${menuFrame.ms.toFixed(2)} ms of main-thread work at ${menuFrame.fps.toFixed(0)} frames/s`);
