@@ -329,6 +329,10 @@ void Panel_MainGame::OnApplicationPause(bool paused) {
   Save();
 }
 
+// Closing the window leaves the game as going home does (the pause just before saved its board),
+// so its recording is kept as a left game too.
+void Panel_MainGame::OnApplicationQuit() { GameRecords::Instance().GameLeft(Standing()); }
+
 void Panel_MainGame::RequestDrop() {
   if (!timer_Stopwatch_Cloud || timer_Stopwatch_Cloud->isRun || !_tempWatermelon) return;
   timer_Stopwatch_Cloud->Restart();

@@ -109,6 +109,7 @@ class Panel_MainGame : public BaseWindow {
   friend class CheckPointMode;
 
   void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
   void SetState(GameState state);
   void NewBoard();

@@ -18,18 +18,22 @@ void FrameRecorder::Begin() {
 
 std::vector<RecordedFrame> FrameRecorder::End() {
   recording_ = false;
+  // Ended while the OS's events were read (the window closed): that frame never ran for the game.
+  if (!inputsTaken_ && !frames_.empty()) frames_.pop_back();
   return std::move(frames_);
 }
 
 void FrameRecorder::FrameBegan(uint32_t ticks) {
   ticks_ = ticks;
   phase_ = FramePhase::Input;
+  inputsTaken_ = false;
   if (recording_) frames_.push_back({ticks, {}});
 }
 
 void FrameRecorder::Observe(const RawInputEvent& event) { pending_.push_back(ToRecorded(event)); }
 
 void FrameRecorder::InputsTaken() {
+  inputsTaken_ = true;
   if (recording_ && !frames_.empty()) frames_.back().inputs = std::move(pending_);
   pending_.clear();
 }

@@ -35,6 +35,8 @@ class FrameRecorder {
 
  private:
   bool recording_ = false;
+  // Whether the frame in progress has taken its input: from then on it runs for the game.
+  bool inputsTaken_ = true;
   uint32_t ticks_ = 0;
   FramePhase phase_ = FramePhase::Input;
   std::vector<RecordedInput> pending_;
