@@ -91,10 +91,17 @@ struct HeldScore {
   std::string recording;
 };
 
+// How a verifier settles a held score.
+enum class Settlement {
+  Verified,      // its replay ended on it: on its boards
+  Rejected,      // forged, mismatched or unplayable: dropped, and counted against its player
+  Unverifiable,  // a replay cannot show it was played (not the player's doing): dropped only
+};
+
 struct VerificationCounts {
   std::int64_t pending = 0;   // held, with or without their recording
   std::int64_t verified = 0;
-  std::int64_t rejected = 0;  // mismatched, unusable, or their recording never came
+  std::int64_t rejected = 0;  // mismatched, unusable, unverifiable, or their recording never came
 };
 
 // The store could not be reached or refused a command; the request fails with 503 and nothing of
@@ -135,9 +142,9 @@ class RankStore {
   // `holder` until `now + leaseSeconds`; a holder that died lets go when its lease runs out.
   virtual std::optional<HeldScore> ClaimHeldScore(const std::string& holder, std::int64_t now,
                                                   std::int64_t leaseSeconds) = 0;
-  // Puts a claimed score on its boards (verified) or drops it and counts it against its player.
+  // Puts a claimed score on its boards, or drops it (counted against its player when rejected).
   // False, with nothing changed, when `holder` no longer holds it.
-  virtual bool SettleHeldScore(const HeldScore& score, const std::string& holder, bool verified) = 0;
+  virtual bool SettleHeldScore(const HeldScore& score, const std::string& holder, Settlement settlement) = 0;
   // Drops the held scores whose recording has not come by their deadline, each counted against
   // its player; how many.
   virtual std::int64_t DropOverdueScores(std::int64_t now) = 0;

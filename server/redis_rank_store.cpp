@@ -136,7 +136,8 @@ return {f[1], f[2], f[3], f[4], f[5]}
 )lua";
 
 // KEYS: held score, ready set, version, verification counts, rejections, then the boards.
-// ARGV: holder, request id, 1 verified / 0 not, sort key, user id, then one expiry per board.
+// ARGV: holder, request id, 1 verified / 0 rejected / 2 unverifiable, sort key, user id, then one
+// expiry per board.
 // Returns 0 when the holder no longer holds it, else 1.
 constexpr const char* kSettleScript = R"lua(
 if redis.call('HGET', KEYS[1], 'holder') ~= ARGV[1] then return 0 end
@@ -152,7 +153,7 @@ if ARGV[3] == '1' then
   redis.call('HINCRBY', KEYS[4], 'verified', 1)
 else
   redis.call('HINCRBY', KEYS[4], 'rejected', 1)
-  redis.call('HINCRBY', KEYS[5], ARGV[5], 1)
+  if ARGV[3] == '0' then redis.call('HINCRBY', KEYS[5], ARGV[5], 1) end
 end
 return 1
 )lua";
@@ -446,10 +447,11 @@ class RedisRankStore : public RankStore {
     return std::nullopt;
   }
 
-  bool SettleHeldScore(const HeldScore& held, const std::string& holder, bool verified) override {
+  bool SettleHeldScore(const HeldScore& held, const std::string& holder, Settlement settlement) override {
     std::vector<std::string> keys = {HeldPrefix() + held.requestId, ReadyKey(), VersionKey(), CountsKey(),
                                      RejectionsKey()};
-    std::vector<std::string> args = {holder, held.requestId, verified ? "1" : "0",
+    const char* outcome = settlement == Settlement::Verified ? "1" : settlement == Settlement::Rejected ? "0" : "2";
+    std::vector<std::string> args = {holder, held.requestId, outcome,
                                      std::to_string(SortKey(held.score, held.at)), held.userId};
     for (const std::string& board : held.boards) {
       keys.push_back(std::string(kPrefix) + "board:" + board);

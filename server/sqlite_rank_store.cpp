@@ -426,19 +426,28 @@ class SqliteRankStore : public RankStore {
     });
   }
 
-  bool SettleHeldScore(const HeldScore& held, const std::string& holder, bool verified) override {
+  bool SettleHeldScore(const HeldScore& held, const std::string& holder, Settlement settlement) override {
     return InTransaction([&](Connection& db) {
       sqlite3_stmt* release = db.Use(kHeldRelease);
       BindText(release, 1, held.requestId);
       BindText(release, 2, holder);
       db.Run(release, "cannot settle a held score");
       if (db.Changes() == 0) return false;
-      if (verified) {
-        for (const std::string& board : held.boards) SaveBest(db, board, held.userId, held.score, held.at);
-        db.Run(db.Use(kBumpVersion), "cannot move the version");
-        db.Run(db.Use(kCountVerified), "cannot count a verification");
-      } else {
-        CountRejected(db, {held.userId});
+      switch (settlement) {
+        case Settlement::Verified:
+          for (const std::string& board : held.boards) SaveBest(db, board, held.userId, held.score, held.at);
+          db.Run(db.Use(kBumpVersion), "cannot move the version");
+          db.Run(db.Use(kCountVerified), "cannot count a verification");
+          break;
+        case Settlement::Rejected:
+          CountRejected(db, {held.userId});
+          break;
+        case Settlement::Unverifiable: {
+          sqlite3_stmt* total = db.Use(kCountRejected);
+          sqlite3_bind_int64(total, 1, 1);
+          db.Run(total, "cannot count a rejection");
+          break;
+        }
       }
       return true;
     });

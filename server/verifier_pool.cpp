@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <span>
 
 #include "engine/crypto/guid.h"
@@ -20,18 +21,46 @@ constexpr std::int64_t kLeaseMarginSeconds = 60;
 // The game numbers its endless games 0; only they are submitted to the boards.
 constexpr std::uint8_t kEndlessMode = 0;
 
+// The game's record of a saved endless board, and its list of pieces: a game that starts with
+// pieces in it continues a board saved by an earlier run.
+constexpr const char* kSavedBoardSetting = "playerSave_LevelData";
+constexpr const char* kSavedPieces = "fruitDatas";
+
+bool ContinuesASavedBoard(const engine::Recording& recording) {
+  for (const engine::RecordedSetting& setting : recording.settings) {
+    if (setting.key != kSavedBoardSetting) continue;
+    nlohmann::json board = nlohmann::json::parse(setting.value, nullptr, false);
+    if (!board.is_object()) return true;  // no board the game could read, so nothing to trust
+    auto pieces = board.find(kSavedPieces);
+    return pieces != board.end() && pieces->is_array() && !pieces->empty();
+  }
+  return false;
+}
+
+struct ClaimProblem {
+  std::string why;
+  Settlement settlement = Settlement::Rejected;
+};
+
 // Why the recording cannot back the score without playing it, or nothing when it may.
-std::optional<std::string> ClaimProblem(const HeldScore& held) {
+std::optional<ClaimProblem> ProblemWith(const HeldScore& held) {
   auto bytes = std::as_bytes(std::span(held.recording));
   engine::DecodedRecording decoded =
       engine::DecodeRecording({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-  if (!decoded.recording) return "unreadable recording: " + decoded.error;
+  if (!decoded.recording) return ClaimProblem{"unreadable recording: " + decoded.error};
   const engine::Recording& recording = *decoded.recording;
-  if (recording.mode != kEndlessMode) return std::string("a recording of a level, not of an endless game");
-  if (!recording.result.decided) return std::string("a recording of a game that was left, not lost");
+  if (recording.mode != kEndlessMode) return ClaimProblem{"a recording of a level, not of an endless game"};
+  if (!recording.result.decided) return ClaimProblem{"a recording of a game that was left, not lost"};
   if (recording.result.score != held.score) {
-    return "a recording of a game that claims " + std::to_string(recording.result.score) + ", not " +
-           std::to_string(held.score);
+    return ClaimProblem{"a recording of a game that claims " + std::to_string(recording.result.score) + ", not " +
+                        std::to_string(held.score)};
+  }
+  // Its board and score come from the player's own data, which a replay takes as given: the
+  // replay would match whatever board was written there. An honest player continues games too,
+  // so it is not held against them.
+  if (ContinuesASavedBoard(recording)) {
+    return ClaimProblem{"a game continued from a saved board, whose start no replay can check",
+                        Settlement::Unverifiable};
   }
   return std::nullopt;
 }
@@ -97,10 +126,11 @@ bool VerifierPool::SettleOne(const std::string& holder) {
   std::int64_t lease = settings_.limits.wallSeconds + kLeaseMarginSeconds;
   std::optional<HeldScore> held = store_.ClaimHeldScore(holder, clock_(), lease);
   if (!held) return false;
-  bool verified = false;
+  Settlement settlement = Settlement::Rejected;
   std::string why;
-  if (std::optional<std::string> problem = ClaimProblem(*held)) {
-    why = *problem;
+  if (std::optional<ClaimProblem> problem = ProblemWith(*held)) {
+    why = problem->why;
+    settlement = problem->settlement;
   } else {
     VerifierVerdict verdict = VerifyInChild(settings_.game, held->recording, settings_.limits, stop_);
     if (verdict.kind == VerifierVerdict::Kind::NotRun) {
@@ -108,11 +138,12 @@ bool VerifierPool::SettleOne(const std::string& holder) {
       Log("verifier not run: " + verdict.detail);
       return false;
     }
-    verified = verdict.kind == VerifierVerdict::Kind::Match;
+    if (verdict.kind == VerifierVerdict::Kind::Match) settlement = Settlement::Verified;
     why = verdict.detail;
   }
-  if (store_.SettleHeldScore(*held, holder, verified)) {
-    Log(std::string(verified ? "verified" : "rejected") + " a held score of " + std::to_string(held->score) + ": " + why);
+  if (store_.SettleHeldScore(*held, holder, settlement)) {
+    Log(std::string(settlement == Settlement::Verified ? "verified" : "rejected") + " a held score of " +
+        std::to_string(held->score) + ": " + why);
   }
   return true;
 }

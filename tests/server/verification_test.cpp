@@ -86,6 +86,30 @@ TEST_P(VerificationTest, ForgedRecordingsKeepTheScoreOffTheBoardsAndCountAgainst
   }
 }
 
+// `game` as if it had begun from a board saved by an earlier run: the pieces and score of a
+// continued game come from the player's own data.
+std::string AsContinued(const RecordedGame& game) {
+  engine::Recording continued = game.recording;
+  std::erase_if(continued.settings, [](const engine::RecordedSetting& s) { return s.key == "playerSave_LevelData"; });
+  continued.settings.push_back({"playerSave_LevelData", false,
+                                R"({"lastScore":900,"nowWatermelonLevel":2,"nextWatermelonLevel":1,)"
+                                R"("fruitDatas":[{"fruitLevel":9,"posx":0.0,"posy":-400.0}]})"});
+  std::vector<std::uint8_t> bytes = engine::EncodeRecording(continued);
+  return {bytes.begin(), bytes.end()};
+}
+
+TEST_P(VerificationTest, AContinuedGameStaysOffTheBoardsWithoutCountingAgainstThePlayer) {
+  service_.HoldTopScores(100);
+  ASSERT_EQ(service_.SubmitAs("cont-1", "id-cont", games_.high.Score()).status, 200);
+  ASSERT_EQ(service_.SendRecording("id-cont", "cont-1", AsContinued(games_.high)).status, 200);
+  VerificationCounts counts = service_.WaitUntilSettled(1);
+  EXPECT_EQ(counts.verified, 0);
+  EXPECT_EQ(counts.rejected, 1);
+  EXPECT_TRUE(AllTime().empty());
+  EXPECT_EQ(service_.Store().RejectedScoresOf("id-cont"), 0) << "continuing a game is no cheat";
+  EXPECT_NE(service_.VerifierLog().find("continued from a saved board"), std::string::npos) << service_.VerifierLog();
+}
+
 TEST_P(VerificationTest, AScoreBelowTheLineGoesOnTheBoardsAtOnce) {
   ASSERT_EQ(service_.Submit("id-a", "Ann", 5000).status, 200);
   ASSERT_EQ(service_.Submit("id-b", "Ben", 3000).status, 200);
@@ -193,9 +217,9 @@ TEST_P(VerificationTest, AClaimedScoreIsTakenAgainOnlyOnceItsHoldersLeaseRanOut)
   std::optional<HeldScore> again = store.ClaimHeldScore("other", now + 100, 100);
   ASSERT_TRUE(again);
   EXPECT_EQ(again->requestId, first->requestId);
-  EXPECT_FALSE(store.SettleHeldScore(*first, "dies", true)) << "its lease ran out";
+  EXPECT_FALSE(store.SettleHeldScore(*first, "dies", Settlement::Verified)) << "its lease ran out";
   EXPECT_TRUE(AllTime().empty());
-  EXPECT_TRUE(store.SettleHeldScore(*again, "other", true));
+  EXPECT_TRUE(store.SettleHeldScore(*again, "other", Settlement::Verified));
   EXPECT_EQ(AllTime(), std::vector<std::string>{"id-lease"});
   EXPECT_EQ(service_.Ask({{"Country", "English"}, {"RankID", 2}}).body["Rank"][0]["UserID"], "id-lease");
   VerificationCounts counts = store.Verifications();
