@@ -1,6 +1,8 @@
 #pragma once
 // The base of everything Resources hands out, and the raw file a decoder turns into one.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,12 @@ std::string_view FileExtension(std::string_view file);
 struct AssetFile {
   std::string name;  // relative to the asset root, with its extension: "Sounds/merge.wav"
   std::vector<uint8_t> bytes;
+  // Set when `bytes` is only the head of a longer file, for a kind that reads its head first (see
+  // Resources): the whole file's size, and a read of the whole file for when it is wanted.
+  uint64_t fullSize = 0;
+  std::function<std::optional<std::vector<uint8_t>>()> readFull = {};
+
+  bool IsHead() const { return static_cast<bool>(readFull); }
 
   std::string_view Text() const { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
   // The file name without its folder and extension: "Atlas/Item/金砖2.png" -> "金砖2".

@@ -112,6 +112,21 @@ std::optional<std::vector<uint8_t>> AssetSource::Read(std::string_view file) {
   return ReadFile(file);
 }
 
+std::optional<std::vector<uint8_t>> AssetSource::ReadHead(std::string_view file, size_t bytes, uint64_t& fullSize) {
+  ++reads_;
+  std::string reason;
+  if (!IsSafeAssetPath(file, reason)) return std::nullopt;
+  return ReadFileHead(file, bytes, fullSize);
+}
+
+std::optional<std::vector<uint8_t>> AssetSource::ReadFileHead(std::string_view file, size_t bytes, uint64_t& fullSize) {
+  std::optional<std::vector<uint8_t>> all = ReadFile(file);
+  if (!all) return std::nullopt;
+  fullSize = all->size();
+  if (all->size() > bytes) all->resize(bytes);
+  return all;
+}
+
 const AssetIndex& DirectorySource::Index() {
   if (indexed_) return index_;
   indexed_ = true;
@@ -141,6 +156,19 @@ std::optional<std::vector<uint8_t>> DirectorySource::ReadFile(std::string_view f
   in.seekg(0);
   if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
   return bytes;
+}
+
+std::optional<std::vector<uint8_t>> DirectorySource::ReadFileHead(std::string_view file, size_t bytes,
+                                                                   uint64_t& fullSize) {
+  std::ifstream in(root_ / std::filesystem::path(file), std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  fullSize = static_cast<uint64_t>(size);
+  std::vector<uint8_t> head(std::min(static_cast<size_t>(size), bytes));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()))) return std::nullopt;
+  return head;
 }
 
 bool MemorySource::Add(const std::string& file, std::vector<uint8_t> bytes, std::string* error) {

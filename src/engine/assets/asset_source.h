@@ -44,6 +44,8 @@ class AssetSource {
   std::vector<std::string> FilesInFolder(std::string_view folder);
   // Reads one file named by a lookup; safe on a worker thread. Each call counts as one read.
   std::optional<std::vector<uint8_t>> Read(std::string_view file);
+  // Reads at most the first `bytes` bytes of a file and tells its whole size; counts as a read.
+  std::optional<std::vector<uint8_t>> ReadHead(std::string_view file, size_t bytes, uint64_t& fullSize);
 
   // How often the packaged files were looked up and read, so tests can see what was asked.
   int LookupCount() const { return lookups_; }
@@ -55,6 +57,8 @@ class AssetSource {
  protected:
   virtual const AssetIndex& Index() = 0;
   virtual std::optional<std::vector<uint8_t>> ReadFile(std::string_view file) = 0;
+  // A source that can read part of a file says so here; by default the whole file is read and cut.
+  virtual std::optional<std::vector<uint8_t>> ReadFileHead(std::string_view file, size_t bytes, uint64_t& fullSize);
   void Changed() { ++revision_; }
 
  private:
@@ -73,6 +77,7 @@ class DirectorySource : public AssetSource {
  protected:
   const AssetIndex& Index() override;
   std::optional<std::vector<uint8_t>> ReadFile(std::string_view file) override;
+  std::optional<std::vector<uint8_t>> ReadFileHead(std::string_view file, size_t bytes, uint64_t& fullSize) override;
 
  private:
   std::filesystem::path root_;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/app/log.h"
+
 namespace engine {
 namespace {
 
@@ -72,11 +74,37 @@ std::span<const std::string_view> AudioClip::Extensions() {
   return kExtensions;
 }
 
+const std::vector<uint8_t>& AudioClip::Bytes() const {
+  if (readFull_) {
+    std::optional<std::vector<uint8_t>> full = readFull_();
+    readFull_ = nullptr;
+    if (full)
+      bytes_ = std::move(*full);
+    else
+      Log::Error("cannot read the sound of {}", Path());
+  }
+  return bytes_;
+}
+
 std::shared_ptr<AudioClip> AudioClip::Decode(AssetFile file, std::string& error) {
+  // The whole file after all: an Ogg stream's length is on its last page, and a WAV's chunks may
+  // run past the head.
+  auto readWhole = [&file, &error] {
+    std::optional<std::vector<uint8_t>> full = file.readFull();
+    file.readFull = nullptr;
+    if (full)
+      file.bytes = std::move(*full);
+    else
+      error = "the file could not be read again";
+    return full.has_value();
+  };
+  if (file.IsHead() && IsOggPage(file.bytes, 0) && !readWhole()) return nullptr;
   const std::vector<uint8_t>& b = file.bytes;
   auto make = [&file](int channels, int frequency, int64_t samples) {
     auto clip = std::make_shared<AudioClip>();
     clip->bytes_ = std::move(file.bytes);
+    clip->readFull_ = std::move(file.readFull);
+    if (clip->readFull_) clip->bytes_.clear();
     clip->channels_ = channels;
     clip->frequency_ = frequency;
     clip->samples_ = samples;
@@ -90,12 +118,19 @@ std::shared_ptr<AudioClip> AudioClip::Decode(AssetFile file, std::string& error)
   std::optional<Format> format;
   std::optional<uint32_t> dataBytes;
   // Chunks follow the header, each an id, a length and its bytes, padded to an even length.
-  for (size_t at = 12; at + 8 <= b.size() && !(format && dataBytes);) {
+  for (size_t at = 12; !(format && dataBytes);) {
+    size_t size = file.IsHead() ? static_cast<size_t>(file.fullSize) : b.size();
+    if (at + 8 > size) break;
+    // A chunk whose id, length or (for the format) body lies past the head.
+    if (at + 8 + 16 > b.size() && file.IsHead()) {
+      if (!readWhole()) return nullptr;
+      continue;
+    }
     uint32_t length = U32(&b[at + 4]);
     size_t body = at + 8;
-    if (length > b.size() - body) {
+    if (length > size - body) {
       error = fmt::format("the WAV file is cut short: its '{}' chunk wants {} bytes, {} are left",
-                          std::string_view(reinterpret_cast<const char*>(&b[at]), 4), length, b.size() - body);
+                          std::string_view(reinterpret_cast<const char*>(&b[at]), 4), length, size - body);
       return nullptr;
     }
     if (IsTag(&b[at], "fmt ")) {

@@ -31,12 +31,25 @@ struct Job {
   std::optional<std::string> unreadable;
 };
 
-std::optional<std::string> ReadAll(AssetSource& source, const std::vector<std::string>& names,
-                                   std::vector<AssetFile>& files) {
+// Reads the files, or only their heads for a kind that asks for heads; a head keeps the source, so
+// the whole file can still be read after the source was replaced.
+std::optional<std::string> ReadAll(const std::shared_ptr<AssetSource>& source, const std::vector<std::string>& names,
+                                   const detail::AssetKindInfo& kind, std::vector<AssetFile>& files) {
   for (const std::string& name : names) {
-    std::optional<std::vector<uint8_t>> bytes = source.Read(name);
-    if (!bytes) return name;
-    files.push_back({name, std::move(*bytes)});
+    AssetFile file;
+    file.name = name;
+    if (kind.headBytes > 0) {
+      std::optional<std::vector<uint8_t>> head = source->ReadHead(name, kind.headBytes, file.fullSize);
+      if (!head) return name;
+      file.bytes = std::move(*head);
+      if (file.bytes.size() < file.fullSize)
+        file.readFull = [source, name]() { return source->Read(name); };
+    } else {
+      std::optional<std::vector<uint8_t>> bytes = source->Read(name);
+      if (!bytes) return name;
+      file.bytes = std::move(*bytes);
+    }
+    files.push_back(std::move(file));
   }
   return std::nullopt;
 }
@@ -56,7 +69,7 @@ class Reader {
   void Submit(std::shared_ptr<Job> job) {
     if (WorkerThreads() == 0) {
       // No thread to hand it to: read now, and the next poll finds it finished, as before.
-      job->unreadable = ReadAll(*job->source, job->names, job->files);
+      job->unreadable = ReadAll(job->source, job->names, *job->kind, job->files);
       std::lock_guard lock(mutex_);
       finished_.push_back(std::move(job));
       ++outstanding_;
@@ -90,7 +103,7 @@ class Reader {
       std::shared_ptr<Job> job = std::move(queued_.front());
       queued_.pop_front();
       lock.unlock();
-      job->unreadable = ReadAll(*job->source, job->names, job->files);
+      job->unreadable = ReadAll(job->source, job->names, *job->kind, job->files);
       lock.lock();
       finished_.push_back(std::move(job));
       finishedWake_.notify_all();
@@ -198,11 +211,12 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, const detail::Asse
   if (!CheckPath(path)) return nullptr;
   if (std::shared_ptr<Asset> asset = Cached(kind, path)) return asset;
   if (RememberedFailure(kind, path)) return nullptr;
-  AssetSource& source = *CurrentSource();
+  std::shared_ptr<AssetSource> shared = CurrentSource();
+  AssetSource& source = *shared;
   std::vector<std::string> names = FindFiles(source, path, kind);
   if (names.empty()) return nullptr;
   std::vector<AssetFile> files;
-  if (std::optional<std::string> unreadable = ReadAll(source, names, files)) {
+  if (std::optional<std::string> unreadable = ReadAll(shared, names, kind, files)) {
     Fail(kind, path, fmt::format("cannot read asset file {}", *unreadable));
     return nullptr;
   }

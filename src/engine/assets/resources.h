@@ -29,6 +29,12 @@
 //
 //     static std::shared_ptr<SpriteAtlas> DecodeFolder(std::span<const AssetFile> files, std::string& error);
 //
+// A kind whose files can be long and are mostly wanted later (the music) may also declare how much
+// of a file its decoder needs to start with; the decoder then gets only that head (AssetFile::IsHead)
+// with a way to read the whole file when it is wanted:
+//
+//     static constexpr size_t kHeadBytes = 4096;
+//
 // Decoders run on the main thread and may load other assets (a template loads its nested templates).
 #include <concepts>
 #include <filesystem>
@@ -69,14 +75,23 @@ struct AssetKindInfo {
   const std::type_info& type;
   std::span<const std::string_view> extensions;
   bool folder = false;
+  size_t headBytes = 0;  // 0: the decoder gets whole files
   // The files are the loader's own and are dropped afterwards, so a decoder may take them over.
   std::shared_ptr<Asset> (*decode)(std::span<AssetFile> files, std::string& error);
 };
 
+template <class T>
+constexpr size_t HeadBytesOf() {
+  if constexpr (requires { T::kHeadBytes; })
+    return T::kHeadBytes;
+  else
+    return 0;
+}
+
 template <AssetKind T>
 const AssetKindInfo& KindInfo() {
   static const AssetKindInfo info{
-      typeid(T), T::Extensions(), FolderAssetKind<T>,
+      typeid(T), T::Extensions(), FolderAssetKind<T>, HeadBytesOf<T>(),
       [](std::span<AssetFile> files, std::string& error) -> std::shared_ptr<Asset> {
         if constexpr (FolderAssetKind<T>)
           return T::DecodeFolder(files, error);

@@ -179,6 +179,59 @@ TEST_F(ResourcesTest, NonAsciiNamesOnDisk) {
   EXPECT_EQ(Resources::Load<TextAsset>("Config/Ngôn ngữ")->Text(), "xin chào");
 }
 
+// A clip is read from disk only as far as its shape needs until its sound is wanted, and then in
+// whole from the folder it came from, even after the game moved to other resources.
+TEST_F(ResourcesTest, AClipReadsItsHeadFirstAndItsSoundWhenWanted) {
+  using testing_files::WavShape;
+  // A WAV whose first chunk is a long one of its own, so the format lies past the head.
+  auto withLongChunkFirst = [](std::vector<uint8_t> wav) {
+    std::vector<uint8_t> chunk;
+    testing_files::PutTag(chunk, "LIST");
+    testing_files::PutU32(chunk, 10000);
+    chunk.resize(chunk.size() + 10000, 'x');
+    wav.insert(wav.begin() + 12, chunk.begin(), chunk.end());
+    uint32_t riff = static_cast<uint32_t>(wav.size() - 8);
+    for (int i = 0; i < 4; ++i) wav[4 + static_cast<size_t>(i)] = static_cast<uint8_t>(riff >> (8 * i));
+    return wav;
+  };
+  std::vector<uint8_t> cutShort = MakeWav({.channels = 2, .frequency = 44100, .frames = 20000});
+  cutShort.resize(cutShort.size() / 2);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> wav;
+    float seconds;      // negative for a file that must not load
+    int readsAtLoad;    // reads of the folder by the load
+    int readsForSound;  // reads of the folder by the first two asks for the sound
+  };
+  const Case cases[] = {
+      {"music longer than the head", MakeWav({.channels = 2, .frequency = 44100, .frames = 20000}), 20000 / 44100.0f, 1, 1},
+      {"a short effect, read whole at once", MakeWav({.frames = 100}), 100 / 22050.0f, 1, 0},
+      {"the format past the head", withLongChunkFirst(MakeWav({.frames = 4000})), 4000 / 22050.0f, 2, 0},
+      {"data cut short, found from the head", cutShort, -1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.Write("Sounds/x.wav", AsText(c.wav));
+    auto folder = std::make_shared<DirectorySource>(dir.path);
+    Resources::SetSource(folder);
+    LogCapture capture;
+    std::shared_ptr<AudioClip> clip = Resources::Load<AudioClip>("Sounds/x");
+    EXPECT_EQ(folder->ReadCount(), c.readsAtLoad);
+    if (c.seconds < 0) {
+      EXPECT_FALSE(clip);
+      EXPECT_TRUE(capture.Contains(LogLevel::Error, "cut short"));
+      continue;
+    }
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(clip->Length(), c.seconds, 1e-4f);
+    Resources::SetSource(source_);
+    EXPECT_EQ(clip->Bytes(), c.wav);
+    EXPECT_EQ(clip->Bytes(), c.wav);
+    EXPECT_EQ(folder->ReadCount(), c.readsAtLoad + c.readsForSound);
+  }
+}
+
 TEST_F(ResourcesTest, AsyncLoadCompletesAtThePollAfterIt) {
   Add("Sounds/merge.wav", MakeWav({.frames = 2205}));
   Add("Sounds/click.wav", MakeWav({.frames = 10}));
