@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "core/numbered_files.h"
 #include "engine/app/application.h"
 #include "engine/app/log.h"
 #include "engine/crypto/base64.h"
@@ -23,19 +24,6 @@ constexpr const char* kSetAside = ".unreadable";
 // A full recording in Base64 with its few fields; anything longer is not one of ours.
 constexpr uintmax_t kMaxFileBytes = engine::kMaxRecordingBytes / 3 * 4 + 4096;
 
-// Files of the folder whose names end in `extension`, in the order they were kept: names carry a
-// zero-padded number.
-std::vector<fs::path> FilesEndingIn(const fs::path& folder, std::string_view extension) {
-  std::vector<fs::path> files;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    std::string name = entry.path().filename().string();
-    if (name.starts_with(kPrefix) && name.ends_with(extension)) files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 // Removes the oldest of `files` until at most kMaxKept are left; whether any went.
 bool KeepNewest(std::vector<fs::path>& files) {
   bool dropped = false;
@@ -46,24 +34,6 @@ bool KeepNewest(std::vector<fs::path>& files) {
     dropped = true;
   }
   return dropped;
-}
-
-bool WriteWhole(const fs::path& path, const std::string& text) {
-  fs::path partial = path;
-  partial += ".part";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(partial, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(partial, path, ec);
-  return !ec;
 }
 
 std::optional<std::string> ReadWhole(const fs::path& path) {
@@ -103,7 +73,7 @@ void SetAside(const fs::path& file) {
   if (ec) fs::remove(file, ec);
   Log::Warning("the kept recording {} cannot be read; it is set aside as {} and not sent", file.string(),
                aside.filename().string());
-  std::vector<fs::path> asideFiles = FilesEndingIn(file.parent_path(), kSetAside);
+  std::vector<fs::path> asideFiles = NumberedFiles(file.parent_path(), kPrefix, kSetAside);
   KeepNewest(asideFiles);
 }
 
@@ -121,16 +91,9 @@ std::optional<fs::path> PendingRecordings::Keep(const std::string& userId, const
   if (!folder) return std::nullopt;
   std::error_code ec;
   fs::create_directories(*folder, ec);
-  std::vector<fs::path> kept = FilesEndingIn(*folder, kExtension);
-  long next = 1;
-  if (!kept.empty()) {
-    std::string last = kept.back().filename().string();
-    next = std::strtol(last.c_str() + std::char_traits<char>::length(kPrefix), nullptr, 10) + 1;
-  }
-  char name[40];
-  std::snprintf(name, sizeof(name), "%s%08ld%s", kPrefix, next, kExtension);
-  fs::path file = *folder / name;
-  if (!WriteWhole(file, CorvelRankHelper::RecordingBody(userId, requestId, recording))) {
+  std::vector<fs::path> kept = NumberedFiles(*folder, kPrefix, kExtension);
+  fs::path file = NextNumberedFile(*folder, kept, kPrefix, kExtension);
+  if (!WriteWholeFile(file, CorvelRankHelper::RecordingBody(userId, requestId, recording))) {
     Log::Warning("the game's recording could not be kept in {}; it is sent from memory only", file.string());
     return std::nullopt;
   }
@@ -146,8 +109,8 @@ std::vector<PendingRecording> PendingRecordings::All() {
   if (!folder) return pending;
   std::error_code ec;
   // A write the game was closed in the middle of; the recording it was for went out from memory.
-  for (const fs::path& partial : FilesEndingIn(*folder, ".part")) fs::remove(partial, ec);
-  for (const fs::path& file : FilesEndingIn(*folder, kExtension)) {
+  for (const fs::path& partial : NumberedFiles(*folder, kPrefix, ".part")) fs::remove(partial, ec);
+  for (const fs::path& file : NumberedFiles(*folder, kPrefix, kExtension)) {
     std::optional<std::string> text = ReadWhole(file);
     std::optional<PendingRecording> upload = text ? Parse(file, *text) : std::nullopt;
     if (upload) {

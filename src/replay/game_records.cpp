@@ -1,10 +1,10 @@
 #include "replay/game_records.h"
 
-#include <algorithm>
 #include <fstream>
 #include <random>
 #include <system_error>
 
+#include "core/numbered_files.h"
 #include "core/utils.h"
 #include "engine/app/application.h"
 #include "engine/app/engine.h"
@@ -28,31 +28,6 @@ std::optional<std::filesystem::path> ReplayFolder() {
   const std::filesystem::path& data = engine::Application::persistentDataPath();
   if (data.empty()) return std::nullopt;
   return data / GameRecords::kFolder;
-}
-
-std::vector<std::filesystem::path> KeptGames(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> games;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    std::string name = entry.path().filename().string();
-    if (name.starts_with(kGamePrefix) && name.ends_with(kExtension)) games.push_back(entry.path());
-  }
-  // Names carry a zero-padded number, so name order is the order the games were played in.
-  std::sort(games.begin(), games.end());
-  return games;
-}
-
-bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::filesystem::path partial = path;
-  partial += ".part";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(partial, path, ec);
-  return !ec;
 }
 
 }  // namespace
@@ -157,26 +132,21 @@ void GameRecords::Keep(const engine::Recording& recording) {
   std::error_code ec;
   std::filesystem::create_directories(*folder, ec);
   std::vector<uint8_t> bytes = engine::EncodeRecording(recording);
-  std::vector<std::filesystem::path> games = KeptGames(*folder);
-  long next = 1;
-  if (!games.empty()) {
-    std::string last = games.back().filename().string();
-    next = std::strtol(last.c_str() + std::char_traits<char>::length(kGamePrefix), nullptr, 10) + 1;
-  }
-  char name[32];
-  std::snprintf(name, sizeof(name), "%s%08ld%s", kGamePrefix, next, kExtension);
-  if (!WriteFile(*folder / name, bytes)) {
-    engine::Log::Warning("The game's recording could not be written to {}", (*folder / name).string());
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::vector<std::filesystem::path> games = NumberedFiles(*folder, kGamePrefix, kExtension);
+  std::filesystem::path file = NextNumberedFile(*folder, games, kGamePrefix, kExtension);
+  if (!WriteWholeFile(file, text)) {
+    engine::Log::Warning("The game's recording could not be written to {}", file.string());
     return;
   }
-  games.push_back(*folder / name);
+  games.push_back(file);
   for (size_t i = 0; i + kKeptGames < games.size(); ++i) std::filesystem::remove(games[i], ec);
 
   if (recording.mode != static_cast<uint8_t>(RecordedMode::Endless) || !recording.result.decided) return;
   std::filesystem::path best = *folder / kBestEndless;
   std::optional<engine::Recording> kept = ReadFile(best).recording;
   if (kept && kept->result.score >= recording.result.score) return;
-  if (!WriteFile(best, bytes)) engine::Log::Warning("The best game's recording could not be written to {}", best.string());
+  if (!WriteWholeFile(best, text)) engine::Log::Warning("The best game's recording could not be written to {}", best.string());
 }
 
 }  // namespace plumora
