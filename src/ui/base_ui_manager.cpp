@@ -280,6 +280,9 @@ void BaseUIManagerCore::Base_DestroyWindow(WindowId id, std::string_view name) {
     return;
   }
   if (window->IsShowAnimation()) {
+    // On its way out it takes no more clicks: a tap meant for what comes next (the new game's
+    // first drop) must not press a button of the window that is leaving.
+    window->Lock();
     engine::Ref<BaseWindow> alive(window);
     window->OnEndWithAnimation([this, alive, id] {
       if (alive && FindWindow(id) == alive.Get()) RemoveAndDestroy(id);

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "config/localization_text.h"
@@ -152,14 +154,28 @@ TEST_F(PanelResultTest, APayloadWithoutAResultShowsALossAndHandsOutNoLevel) {
   EXPECT_EQ(Data().passCP(), 3);
 }
 
+// While the board shrinks away its buttons take no taps: the next tap is the new game's.
 TEST_F(PanelResultTest, RestartClosesTheWindowAndStartsOneGame) {
   engine::SceneNode& node = harness.Scene().CreateNode("PlayWindow");
   auto& game = node.AddComponent<CountingPlayWindow>();
   Data().mainGame = &game;
   Open(ResultType::Lose);
-  Press("tra_lose", "btn_restart");
+  engine::SceneNode* board = harness.Find("tra_lose");
+  ASSERT_TRUE(board);
+  engine::Vector2 restart = harness.ScreenCenter(*UITools::FindDeepChild(*board, "btn_restart"));
+  engine::Vector2 more = harness.ScreenCenter(*UITools::FindDeepChild(*board, "btn_wrif"));
+  for (engine::Vector2 at : {restart, more, restart}) {
+    engine::Input::PointerDown(0, at);
+    harness.RunFrames(1);
+    engine::Input::PointerUp(0, at);
+    harness.RunSeconds(0.12f);
+  }
   EXPECT_EQ(game.restarts, 1);
+  harness.RunSeconds(0.5f);
   EXPECT_FALSE(harness.Find("Panel_Result")) << "destroyed";
+  // The opener is a process of its own: time for it to have written, had it been run.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(recorder_.AnythingOpened()) << "the promotion page opened from a board on its way out";
 }
 
 // The back key leaves as Home does, also while the board still pops in; a result that ignored it
