@@ -1,14 +1,19 @@
 #include "engine/gui/button.h"
 
-#include "engine/gui/canvas_group.h"
+#include "engine/scene/scene.h"
 
 namespace engine {
 
-bool Button::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(Node()); }
+bool Button::IsInteractable() const { return interactable && groups_.AllowInteraction(Node()); }
 
 Graphic* Button::Target() const {
   if (Graphic* g = targetGraphic.Get()) return g;
-  return GetComponent<Graphic>();
+  uint64_t stamp = Node().GetScene().ActivityStamp();
+  if (ownGraphicStamp_ != stamp) {
+    ownGraphic_ = GetComponent<Graphic>();
+    ownGraphicStamp_ = stamp;
+  }
+  return ownGraphic_;
 }
 
 void Button::OnPointerDown(PointerEventData&) {

@@ -6,6 +6,9 @@
 //
 // Subclasses that change the press behaviour override the handlers and call the Button's own for
 // the usual handling.
+#include <cstdint>
+
+#include "engine/gui/canvas_group.h"
 #include "engine/gui/graphic.h"
 #include "engine/gui/pointer_events.h"
 #include "engine/gui/ui_event.h"
@@ -56,6 +59,10 @@ class Button : public Component,
 
   bool pressed_ = false;
   bool hovered_ = false;
+  // Both asked every frame; each kept until the scene's activity stamp moves.
+  mutable CanvasGroupsAbove groups_;
+  mutable Graphic* ownGraphic_ = nullptr;
+  mutable uint64_t ownGraphicStamp_ = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/gui/canvas_scaler.h"
 #include "engine/gui/screen.h"
+#include "engine/scene/scene.h"
 
 namespace engine {
 namespace {
@@ -27,7 +28,14 @@ Canvas* Canvas::Of(const SceneNode& node) {
   return nullptr;
 }
 
-Canvas* Canvas::ParentCanvas() const { return Node().Parent() ? Of(*Node().Parent()) : nullptr; }
+Canvas* Canvas::ParentCanvas() const {
+  uint64_t stamp = Node().GetScene().ActivityStamp();
+  if (parentStamp_ != stamp) {
+    parentCanvas_ = Node().Parent() ? Of(*Node().Parent()) : nullptr;
+    parentStamp_ = stamp;
+  }
+  return parentCanvas_;
+}
 
 Canvas* Canvas::rootCanvas() const {
   const Canvas* c = this;
@@ -72,10 +80,11 @@ void Canvas::ApplyScreenLayout() {
 }
 
 void Canvas::ApplyScreenLayoutToAll() {
-  // A copy: laying out does not enable or disable canvases, but stay safe if a hook ever does.
-  std::vector<Canvas*> canvases = EnabledCanvases();
-  for (Canvas* c : canvases)
-    if (c->IsActiveAndEnabled()) c->ApplyScreenLayout();
+  // By index, with no copy (this runs twice a frame): laying out calls no hook, but should one ever
+  // enable or disable a canvas, the walk still reads only live entries.
+  const std::vector<Canvas*>& canvases = EnabledCanvases();
+  for (size_t i = 0; i < canvases.size(); ++i)
+    if (canvases[i]->IsActiveAndEnabled()) canvases[i]->ApplyScreenLayout();
 }
 
 std::span<Canvas* const> Canvas::AllEnabled() { return EnabledCanvases(); }

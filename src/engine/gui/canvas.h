@@ -61,6 +61,11 @@ class Canvas final : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+
+  // The parent canvas as found at the scene's activity stamp: it can only change with a parent,
+  // an enabled flag or a component that comes or goes, and every canvas asks it each frame.
+  mutable Canvas* parentCanvas_ = nullptr;
+  mutable uint64_t parentStamp_ = 0;
 };
 
 }  // namespace engine

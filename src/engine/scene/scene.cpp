@@ -89,6 +89,8 @@ void Scene::Destroy(SceneNode& node) {
   }
   destroyedNodes_.push_back(Detach(node));
   TouchTransforms();
+  // Again now that they read as destroyed: what an OnDestroy found and kept must be found again.
+  TouchActivity();
 }
 
 void Scene::Destroy(Component& component) {
@@ -97,6 +99,7 @@ void Scene::Destroy(Component& component) {
   Guarded(component, "OnDestroy", [&] { component.RunDestroy(); });
   component.MarkDestroyed();
   component.node_->ComponentsChanged();
+  TouchActivity();
   auto& list = component.node_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
   if (it == list.end()) return;

@@ -172,6 +172,30 @@ TEST(CanvasGroupInteractionTest, FollowsGroupsAddedAboveAndMovesUnderOthers) {
   EXPECT_TRUE(button.IsInteractable()) << "its own group ignores the one above";
   Destroy(fresh);
   EXPECT_FALSE(button.IsInteractable()) << "its own group destroyed";
+  fence.interactable = true;
+  EXPECT_TRUE(button.IsInteractable()) << "a group's setting is read at every ask";
+}
+
+// The tint goes to the graphic the button's node holds now, also one that replaced another within
+// a frame.
+TEST(ButtonTintTest, FollowsTheGraphicOfItsNodeAsItIsNow) {
+  Scene scene;
+  SceneNode& node = scene.CreateNode("button");
+  auto& first = node.AddComponent<Image>();
+  auto& button = node.AddComponent<Button>();
+  button.interactable = false;
+  scene.RunUpdate();
+  scene.RunLateUpdate();
+  EXPECT_EQ(first.crossFadeColor(), button.disabledColor);
+
+  Destroy(first);
+  auto& second = node.AddComponent<Image>();
+  scene.RunUpdate();
+  scene.RunLateUpdate();
+  EXPECT_EQ(second.crossFadeColor(), button.disabledColor);
+  button.interactable = true;
+  scene.RunLateUpdate();
+  EXPECT_EQ(second.crossFadeColor(), button.normalColor);
 }
 
 }  // namespace
