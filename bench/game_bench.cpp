@@ -8,6 +8,8 @@
 //                         walls, the lid and the lose sensors), read from the settled board in
 //                         the same run, stepped as the engine steps (two 1/120 s steps, 8 and 3
 //                         iterations)
+//   BM_GameFrameOverBareBox2D  both in turns, 32 frames of each at a time: the median ratio of the
+//                         blocks, steady on a loaded machine where separate runs are not
 //   BM_SoftwareFrame      the frame drawn by the software renderer at the window size, 100 pieces
 //   BM_AutoplayGame       one game of the built-in player, seed 1: its game time over its wall time
 //
@@ -28,6 +30,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -181,34 +184,55 @@ void AddBox(b2World& world, const engine::BoxCollider2D& box) {
   world.CreateBody(&def)->CreateFixture(&fixture);
 }
 
-void BM_GameBareBox2DFrame(benchmark::State& state) {
-  Board board(static_cast<int>(state.range(0)));
-  if (!board.Ready()) return state.SkipWithError("the board did not keep its pieces");
-  engine::Vector2 gravity = engine::Physics2D::gravity();
-  b2World world({gravity.x, gravity.y});
-  // Every static collider the game's world holds: the walls and the floor, the lid, and the two
-  // lose sensors that overlap the pile.
-  for (const engine::BoxCollider2D* box : board.Game().Node().GetComponentsInChildren<engine::BoxCollider2D>())
-    if (box->IsActiveAndEnabled()) AddBox(world, *box);
-  // The pile, and the piece that waits to be dropped; only the pile is woken.
-  std::vector<b2Body*> bodies;
-  for (const Watermelon* piece : board.Game().Node().GetComponentsInChildren<Watermelon>()) {
-    if (!piece->Body()) continue;
-    const engine::Rigidbody2D& rb = *piece->Body();
+// The bare Box2D world of a settled board: the same bodies, settled as long, stepped as the engine
+// steps them.
+class BareWorld {
+ public:
+  explicit BareWorld(const Board& board) : world_({engine::Physics2D::gravity().x, engine::Physics2D::gravity().y}) {
+    // Every static collider the game's world holds: the walls and the floor, the lid, and the two
+    // lose sensors that overlap the pile.
+    for (const engine::BoxCollider2D* box : board.Game().Node().GetComponentsInChildren<engine::BoxCollider2D>())
+      if (box->IsActiveAndEnabled()) AddBox(world_, *box);
+    // The pile, and the piece that waits to be dropped; only the pile is woken.
+    for (const Watermelon* piece : board.Game().Node().GetComponentsInChildren<Watermelon>()) {
+      if (!piece->Body()) continue;
+      b2Body* body = AddPiece(*piece);
+      if (std::find(board.Pieces().begin(), board.Pieces().end(), piece) != board.Pieces().end()) pile_.push_back(body);
+    }
+    for (int i = 0; i < kSettleSeconds * 120; ++i) world_.Step(engine::Physics2D::kFixedStep, 8, 3);
+  }
+
+  void WakePile() {
+    for (b2Body* body : pile_) body->SetAwake(true);
+  }
+  // One frame's physics: two 1/120 s steps.
+  void StepFrame() {
+    world_.Step(engine::Physics2D::kFixedStep, 8, 3);
+    world_.Step(engine::Physics2D::kFixedStep, 8, 3);
+  }
+  int Awake() const {
+    int awake = 0;
+    for (const b2Body* b : pile_) awake += b->IsAwake();
+    return awake;
+  }
+
+ private:
+  b2Body* AddPiece(const Watermelon& piece) {
+    const engine::Rigidbody2D& rb = *piece.Body();
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.position.Set(rb.position().x, rb.position().y);
     def.linearDamping = rb.drag();
     def.angularDamping = rb.angularDrag();
     def.gravityScale = rb.gravityScale();
-    b2Body* body = world.CreateBody(&def);
+    b2Body* body = world_.CreateBody(&def);
     b2CircleShape circle;
-    circle.m_radius = piece->Circle()->radius() * engine::PhysicsWorld::WorldScale(piece->Node()).x;
+    circle.m_radius = piece.Circle()->radius() * engine::PhysicsWorld::WorldScale(piece.Node()).x;
     b2FixtureDef fixture;
     fixture.shape = &circle;
     fixture.density = 1;
     const engine::PhysicsMaterial2D defaults;
-    const engine::PhysicsMaterial2D* material = piece->Circle()->sharedMaterial().get();
+    const engine::PhysicsMaterial2D* material = piece.Circle()->sharedMaterial().get();
     if (!material) material = &defaults;
     fixture.friction = material->friction;
     fixture.restitution = material->bounciness;
@@ -218,21 +242,65 @@ void BM_GameBareBox2DFrame(benchmark::State& state) {
     mass.I *= rb.mass() / mass.mass;
     mass.mass = rb.mass();
     body->SetMassData(&mass);
-    if (std::find(board.Pieces().begin(), board.Pieces().end(), piece) != board.Pieces().end()) bodies.push_back(body);
+    return body;
   }
-  for (int i = 0; i < kSettleSeconds * 120; ++i) world.Step(engine::Physics2D::kFixedStep, 8, 3);
+
+  b2World world_;
+  std::vector<b2Body*> pile_;
+};
+
+void BM_GameBareBox2DFrame(benchmark::State& state) {
+  Board board(static_cast<int>(state.range(0)));
+  if (!board.Ready()) return state.SkipWithError("the board did not keep its pieces");
+  BareWorld bare(board);
   const bool wake = state.range(1) != 0;
   for (auto _ : state) {
-    if (wake)
-      for (b2Body* body : bodies) body->SetAwake(true);
-    world.Step(engine::Physics2D::kFixedStep, 8, 3);
-    world.Step(engine::Physics2D::kFixedStep, 8, 3);
+    if (wake) bare.WakePile();
+    bare.StepFrame();
   }
-  int awake = 0;
-  for (b2Body* b : bodies) awake += b->IsAwake();
-  state.counters["awakeBodies"] = awake;
+  state.counters["awakeBodies"] = bare.Awake();
 }
 BENCHMARK(BM_GameBareBox2DFrame)->Apply(PilesAsleepAndAwake)->Unit(benchmark::kMicrosecond);
+
+// The frame and the bare step of the same board in turns, a block of each at a time, so that both
+// see the same load on a shared machine: "ratio" is the median over the blocks of the frame's time
+// over the bare step's.
+void BM_GameFrameOverBareBox2D(benchmark::State& state) {
+  Board board(static_cast<int>(state.range(0)));
+  if (!board.Ready()) return state.SkipWithError("the board did not keep its pieces");
+  BareWorld bare(board);
+  const bool wake = state.range(1) != 0;
+  constexpr int kBlock = 32;
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> ratios;
+  double frameSeconds = 0, bareSeconds = 0;
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < kBlock; ++i) {
+      if (wake)
+        for (Watermelon* piece : board.Pieces()) piece->Body()->WakeUp();
+      board.Harness().RunFrames(1);
+    }
+    Clock::time_point middle = Clock::now();
+    for (int i = 0; i < kBlock; ++i) {
+      if (wake) bare.WakePile();
+      bare.StepFrame();
+    }
+    Clock::time_point end = Clock::now();
+    double frame = std::chrono::duration<double>(middle - start).count();
+    double step = std::chrono::duration<double>(end - middle).count();
+    frameSeconds += frame;
+    bareSeconds += step;
+    ratios.push_back(frame / step);
+  }
+  std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+  const double blocks = static_cast<double>(state.iterations()) * kBlock;
+  state.counters["ratio"] = ratios[ratios.size() / 2];
+  state.counters["frameUs"] = frameSeconds * 1e6 / blocks;
+  state.counters["bareUs"] = bareSeconds * 1e6 / blocks;
+  state.counters["awakeBodies"] = board.Awake();
+}
+BENCHMARK(BM_GameFrameOverBareBox2D)->Apply(PilesAsleepAndAwake)->Unit(benchmark::kMicrosecond);
 
 void BM_SoftwareFrame(benchmark::State& state) {
   Board board(static_cast<int>(state.range(0)));
