@@ -115,6 +115,7 @@ void PhysicsWorld::AddCollider(Collider2D& collider) {
 
 void PhysicsWorld::RemoveCollider(Collider2D& collider) {
   colliders_.erase(std::find(colliders_.begin(), colliders_.end(), &collider));
+  pairsChangedOutsideStep_ = true;
   for (Pair& p : pairs_)
     if (p.a.Get() == &collider || p.b.Get() == &collider) p.dropped = true;
 }
@@ -244,6 +245,7 @@ void PhysicsWorld::Rebuild() {
   for (Collider2D* c : colliders_) c->fixtures_.clear();
   for (Pair& p : pairs_) p.touching.clear();
   std::erase_if(pairs_, [](const Pair& p) { return p.dropped; });
+  pairsChangedOutsideStep_ = true;
   world_.reset();
 
   rigidbodies_.clear();
@@ -427,6 +429,7 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
   if (!pair) return;
   std::erase(pair->touching, contact);
   if (keepContacts_ == 0) pair->dropped = true;
+  pairsChangedOutsideStep_ = true;
 }
 
 PhysicsWorld::Pair* PhysicsWorld::FindPair(const Collider2D* a, const Collider2D* b) {
@@ -451,7 +454,17 @@ bool PhysicsWorld::Live(const Pair& pair) const {
   return a && b && a->inWorld_ && b->inWorld_;
 }
 
+bool PhysicsWorld::AnyMovableAwake() const {
+  for (const b2Body* body = world_->GetBodyList(); body; body = body->GetNext())
+    if (body->GetType() != b2_staticBody && body->IsAwake()) return true;
+  return false;
+}
+
 void PhysicsWorld::Dispatch() {
+  // Nothing began or ended and every body sleeps: each pair stands as the last dispatch left it and
+  // hears nothing, so a settled pile is not walked pair by pair (the bodies are fewer and nearer).
+  if (events_.empty() && !pairsChangedOutsideStep_ && !AnyMovableAwake()) return;
+  pairsChangedOutsideStep_ = false;
   for (const Event& e : events_) {
     Pair* pair = FindPair(e.a, e.b);
     if (e.begin) {

@@ -93,6 +93,8 @@ class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
   bool Live(const Pair& pair) const;
   // Whether either body of a touching contact is awake.
   static bool Awake(const b2Contact& contact);
+  // Whether some body that is not static is awake.
+  bool AnyMovableAwake() const;
   Pair* FindPair(const Collider2D* a, const Collider2D* b);
   void Refilter(Collider2D& collider);
   void RefilterAll();
@@ -106,6 +108,8 @@ class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
   bool stepping_ = false;
   bool rebuild_ = false;
   bool dispatching_ = false;
+  // A pair's touches changed outside a step (a collider left, a rebuild) since the last dispatch.
+  bool pairsChangedOutsideStep_ = false;
   int keepContacts_ = 0;
   double accumulator_ = 0;
   Vector2 gravity_{0, -9.81f};

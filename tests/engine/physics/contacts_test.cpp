@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/app/log.h"
 #include "physics_scene.h"
 
@@ -65,6 +67,49 @@ TEST_F(ContactsTest, PairAtRestIsNotToldAgainUntilWoken) {
   body->WakeUp();
   Steps(1);
   EXPECT_EQ(LogWith("stay").size(), 1u);
+}
+
+// Once the whole world sleeps nothing is told at all; what then changes the pairs from outside a
+// step is still heard as it would be in a waking world.
+TEST_F(ContactsTest, WhatChangesASleepingWorldIsStillHeard) {
+  struct Case {
+    const char* name;
+    std::function<void(SceneNode& ball)> change;
+    std::vector<std::string> heard;  // the ball's lines over the next three steps, without step numbers
+  };
+  const Case cases[] = {
+      {"a body woken",
+       [](SceneNode& ball) { ball.GetComponent<Rigidbody2D>()->WakeUp(); },
+       {"ball stay floor", "ball stay floor", "ball stay floor"}},
+      {"its collider switched off and on",
+       [](SceneNode& ball) {
+         ball.GetComponent<CircleCollider2D>()->SetEnabled(false);
+         ball.GetComponent<CircleCollider2D>()->SetEnabled(true);
+       },
+       {"ball enter floor", "ball stay floor", "ball stay floor"}},
+      {"the world rebuilt", [](SceneNode&) { Physics2D::RebuildWorld(); }, {"ball exit floor"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneNode& floor = Wall("floor", {0, -0.5f}, {10, 1});
+    SceneNode& ball = Ball("ball", {0, 0.55f});
+    Record(ball);
+    Seconds(2);
+    ASSERT_TRUE(ball.GetComponent<Rigidbody2D>()->IsSleeping());
+    log.clear();
+    Steps(3);
+    EXPECT_TRUE(log.empty());
+    c.change(ball);
+    Steps(3);
+    std::vector<std::string> heard;
+    for (const std::string& line : LogWith("ball ")) heard.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(heard, c.heard);
+    Destroy(ball);
+    Destroy(floor);
+    scene.FreeDestroyed();
+    Steps(1);
+    log.clear();
+  }
 }
 
 TEST_F(ContactsTest, PairsAreToldInTheOrderTheyFirstTouched) {
