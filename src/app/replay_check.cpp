@@ -23,9 +23,10 @@ ReplayVerdict VerifyRecording(const engine::Recording& recording) {
   if (std::string why = GameRecords::WhyUnplayable(recording); !why.empty()) return Unusable(why);
   engine::LaunchOptions headless;
   headless.headless = true;
+  NoRankServiceWhileReplaying quiet;
   engine::Engine game(ReplaySetup(recording, headless));
   std::string error;
-  if (!StartReplay(game, recording, error)) return Unusable(error);
+  if (!StartReplay(game, recording, quiet, error)) return Unusable(error);
   GameRecords* records = nullptr;
   for (const engine::RecordedFrame& frame : recording.frames) {
     game.RunRecordedFrame(frame);

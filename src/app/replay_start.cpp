@@ -1,6 +1,7 @@
 #include "app/replay_start.h"
 
 #include <memory>
+#include <utility>
 
 #include "app/boot.h"
 #include "engine/core/time.h"
@@ -109,6 +110,11 @@ void StartRecordedGame(const engine::Recording& recording) {
 
 }  // namespace
 
+NoRankServiceWhileReplaying::NoRankServiceWhileReplaying()
+    : named_(std::exchange(CorvelRankHelper::endpointOverride, std::string{})) {}
+
+NoRankServiceWhileReplaying::~NoRankServiceWhileReplaying() { CorvelRankHelper::endpointOverride = std::move(named_); }
+
 engine::EngineSetup ReplaySetup(const engine::Recording& recording, engine::LaunchOptions options) {
   // The recorded screen, since the layout of the box on it is part of the game.
   options.windowWidth = recording.screenWidth;
@@ -119,9 +125,8 @@ engine::EngineSetup ReplaySetup(const engine::Recording& recording, engine::Laun
   return setup;
 }
 
-bool StartReplay(engine::Engine& engine, const engine::Recording& recording, std::string& error) {
-  // A replayed game is no new score: it is submitted nowhere.
-  CorvelRankHelper::endpointOverride = "";
+bool StartReplay(engine::Engine& engine, const engine::Recording& recording, const NoRankServiceWhileReplaying&,
+                 std::string& error) {
   if (!StartGame(engine, [&recording] { RestoreSettings(recording); }, error)) return false;
   // Frames of a fixed 1/60 s and no input, in a window too: the menu settles as it did headless.
   for (int i = 0; i < kMenuFrames; ++i) engine.RunRecordedFrame({engine::SecondsToTicks(1.0f / 60), {}});

@@ -136,9 +136,10 @@ int WatchRecordingFile(const engine::LaunchOptions& options, const std::filesyst
     return 2;
   }
   const engine::Recording& recording = *decoded.recording;
+  NoRankServiceWhileReplaying quiet;
   engine::Engine engine(ReplaySetup(recording, options));
   std::string error;
-  if (!StartReplay(engine, recording, error)) {
+  if (!StartReplay(engine, recording, quiet, error)) {
     std::fprintf(stderr, "plumora: %s\n", error.c_str());
     return 2;
   }

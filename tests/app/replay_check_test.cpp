@@ -16,7 +16,11 @@
 #include "app/auto_player.h"
 #include "app/boot.h"
 #include "engine/app/engine.h"
+#include "engine/task/scheduler.h"
+#include "rank/corvel_rank_helper.h"
 #include "replay/game_records.h"
+#include "support/harness.h"
+#include "support/loopback_http_server.h"
 #include "support/process_run.h"
 #include "support/temp_dir.h"
 
@@ -148,6 +152,19 @@ TEST_F(RecordedGames, AChangedInputOrClaimOrBuildFailsVerification) {
   ProcessRun run = RunPlumora("--headless --verify-replay " + cut.string());
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(RunPlumora("--headless --verify-replay " + (endless_->path / "missing.plrp").string()).exitCode, 2);
+}
+
+engine::Task<> AskForTodaysBoard() { co_await CorvelRankHelper::GetRankData(RankRequestType::DailyWithAllServer, ""); }
+
+// A replay reaches no rank service, but only while it runs: a game after it in the same process
+// (the checker's caller, a second game of the run) still asks the service it was given.
+TEST_F(RecordedGames, AGameAfterAVerificationStillReachesItsRankService) {
+  ASSERT_EQ(endlessRun_.exitCode, 0);
+  ASSERT_EQ(VerifyRecordingFile(Recordings(endless_->path).front()).kind, ReplayVerdict::Kind::Match);
+  LoopbackHttpServer server{[](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Reply{200, "{}"}; }};
+  GameHarness game{{.rankUrl = server.Url("/rank")}};
+  engine::TaskScheduler::Current().Start(AskForTodaysBoard());
+  EXPECT_TRUE(game.RunUntil([&] { return !server.Received().empty(); }, 5));
 }
 
 TEST(UnevenFrames, AGameRecordedWithUnevenFramesVerifiesHeadless) {
