@@ -179,20 +179,20 @@ engine::Task<> RankManager::SubmitRun(int score) {
                              TimeSpanText(std::chrono::duration_cast<std::chrono::seconds>(level.GetGameTakesTime())));
 
   SentScore sent;
-  std::optional<std::filesystem::path> kept;
+  std::optional<std::filesystem::path> keptFile;
   std::string requestId;
   try {
     requestId = CorvelRankHelper::GetUniquedRequestId("");
     // Kept before the score goes: the game may be closed before its reply or its upload is in,
     // and the service drops a held score whose recording never comes.
-    if (!recording.empty()) kept = PendingRecordings::Keep(userId, requestId, recording);
+    if (!recording.empty()) keptFile = PendingRecordings::Keep(userId, requestId, recording);
     scoresUnderWay_.insert(requestId);
     sent = co_await CorvelRankHelper::PostScore(requestId, userId, userName, score, country);
     scoresUnderWay_.erase(requestId);
   } catch (const std::exception& error) {
     // Nothing went: the block could not be made.
     scoresUnderWay_.erase(requestId);
-    if (kept) PendingRecordings::Forget(*kept);
+    if (keptFile) PendingRecordings::Forget(*keptFile);
     Log::Error("分数发送失败{}: {}", userId, error.what());
     WaitingHelper::Hide();
     co_return ShowLose();
@@ -200,14 +200,14 @@ engine::Task<> RankManager::SubmitRun(int score) {
   WaitingHelper::Hide();
   std::shared_ptr<ServerPostScoreResult> result = sent.result;
   // A refused score needs no recording; one without an answer may be held, so its recording stays.
-  if (!result && kept && sent.refused) PendingRecordings::Forget(*kept);
+  if (!result && keptFile && sent.refused) PendingRecordings::Forget(*keptFile);
   if (!result) {
     Log::Error("分数发送失败{}", userId);
     co_return ShowLose();
   }
   Log::Info("分数发送成功{}", userId);
   // On its own, so that play goes on whatever becomes of it.
-  if (kept) {
+  if (keptFile) {
     SendKeptRecordings();
   } else if (!recording.empty()) {
     engine::TaskScheduler::Current().Start(SendRecording(userId, std::move(sent.requestId), std::move(recording)), this);
