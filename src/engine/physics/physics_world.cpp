@@ -302,6 +302,7 @@ void PhysicsWorld::FixedStep() {
   if (rebuild_) Rebuild();
   if (!world_) return;
   PullNodes();
+  NoteAwake();
   stepping_ = true;
   world_->Step(Physics2D::kFixedStep, kVelocityIterations, kPositionIterations);
   stepping_ = false;
@@ -310,6 +311,7 @@ void PhysicsWorld::FixedStep() {
 }
 
 void PhysicsWorld::PullNodes() {
+  movesMade_ = movesQueued_;
   if (scene_ && !manyScenes_ && !movesQueued_ && scene_->TransformStamp() == pulledTransforms_ &&
       scene_->LayerStamp() == pulledLayers_)
     return;
@@ -363,6 +365,11 @@ void PhysicsWorld::PullNodes() {
   }
 }
 
+void PhysicsWorld::NoteAwake() {
+  awakeBefore_.resize(rigidbodies_.size());
+  for (size_t i = 0; i < rigidbodies_.size(); ++i) awakeBefore_[i] = rigidbodies_[i]->link_.body->IsAwake();
+}
+
 void PhysicsWorld::PushNodes() {
   // Targets first, then writes, then read-backs: every write invalidates the scene's cached world
   // matrices, so interleaving them would recompute each parent chain once per body.
@@ -371,9 +378,11 @@ void PhysicsWorld::PushNodes() {
   Affine2 toParent;
   float parentRotation = 0;
   bool first = true;
-  for (Rigidbody2D* rb : rigidbodies_) {
+  for (size_t i = 0; i < rigidbodies_.size(); ++i) {
+    Rigidbody2D* rb = rigidbodies_[i];
     BodyLink& link = rb->link_;
     b2Body* body = link.body;
+    if (!movesMade_ && !awakeBefore_[i] && !body->IsAwake()) continue;
     if (rb->kinematicSweep_) {
       body->SetLinearVelocity({rb->velocity_.x, rb->velocity_.y});
       rb->kinematicSweep_ = false;

@@ -87,6 +87,7 @@ class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
   void FixedStep();
   void Rebuild();
   void PullNodes();
+  void NoteAwake();
   void PushNodes();
   void Dispatch();
   void Send(Pair& pair, Kind kind, bool sideA);
@@ -128,6 +129,10 @@ class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
   uint64_t pulledTransforms_ = 0;
   uint64_t pulledLayers_ = 0;
   bool movesQueued_ = false;
+  // Only a body awake before or after a step can have moved in it, but for one placed by a queued
+  // move; so the push after a step passes the others over, unless moves were made (movesMade_).
+  std::vector<uint8_t> awakeBefore_;  // by index in rigidbodies_
+  bool movesMade_ = false;
 
   std::vector<Rigidbody2D*> rigidbodies_;
   std::vector<BodyLink*> staticLinks_;

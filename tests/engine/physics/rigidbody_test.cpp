@@ -215,6 +215,20 @@ TEST_F(RigidbodyTest, StaticAndKinematicBodiesFollowTheirNodes) {
   EXPECT_EQ(body.bodyType(), RigidbodyType2D::Kinematic);
 }
 
+// A body that falls asleep still moved in the step it fell asleep in: its node must stand where it
+// came to rest, not where the step before left it. A ball coasting to a stop in the air moves a
+// little in every step up to its last.
+TEST_F(RigidbodyTest, NodeStandsWhereItsBodyFellAsleep) {
+  SceneNode& ball = Ball("ball", {0, 2});
+  auto* body = ball.GetComponent<Rigidbody2D>();
+  body->SetGravityScale(0);
+  body->SetDrag(5);
+  body->SetVelocity({1, 0});
+  for (int i = 0; i < 1200 && body->IsAwake(); ++i) Steps(1);
+  ASSERT_TRUE(body->IsSleeping());
+  EXPECT_EQ(ball.Position().x, body->position().x);
+}
+
 // A ball asleep on the floor, under a holder node, for as long as nothing touches it: the world
 // stops reading nodes then, so each way of changing a resting body's node from outside must still
 // reach the body at the next step.
