@@ -32,7 +32,6 @@ class SkinLoaderTest : public SkinTableTest {
               {202, SkinType::BG, true, false, 0, Skin_LoadMethod::Sprite, "Cloud_A"},
               {301, SkinType::Cloud, true, false, 0, Skin_LoadMethod::Sprite, "Cloud_A"},
               {302, SkinType::Cloud, true, false, 0, Skin_LoadMethod::Sprite, "No_Such_Image"}});
-    ForgetSharedAtlases();
     auto source = std::make_shared<engine::MemorySource>();
     source->Add("Atlas/Skin_Watermelon_All/Cloud_A.png", MakePng(40, 20));
     source->Add("Atlas/Skin_Watermelon_All/Skin_101.png", MakePng(30, 30));
@@ -45,16 +44,7 @@ class SkinLoaderTest : public SkinTableTest {
     parent->EnableRect();
     parent->SetSizeDelta({100, 100});
   }
-  void TearDown() override {
-    ForgetSharedAtlases();
-    engine::Resources::SetSource(nullptr);
-  }
-  // The atlases are kept for the whole run by whoever looked them up first; unloading them makes
-  // the next lookup read the files of the source in use.
-  static void ForgetSharedAtlases() {
-    for (const char* atlas : {"Atlas/Skin_Watermelon_All", "Atlas/Item"})
-      if (auto loaded = engine::Resources::Load<engine::SpriteAtlas>(atlas)) engine::Resources::UnloadAsset(*loaded);
-  }
+  void TearDown() override { engine::Resources::SetSource(nullptr); }
 
   template <class Loader = SkinLoader>
   Loader& MakeLoader() {
@@ -178,6 +168,18 @@ TEST_F(SkinLoaderTest, AtlasLookups) {
   EXPECT_FALSE(SpTools::GetSprite("金砖2", ""));
   EXPECT_FALSE(SpTools::LoadSprite("No_Such_Atlas", "金砖2"));
   EXPECT_FALSE(SpTools::GetSkinSprite("No_Such_Image"));
+}
+
+// The atlases are kept for the whole run by whoever looked them up first: once the files they
+// came from are replaced, the next lookup shows the new picture, not the one kept.
+TEST_F(SkinLoaderTest, AnIconLookedUpBeforeTheFilesChangedIsReadAgainFromTheNewOnes) {
+  ASSERT_TRUE(SpTools::GetSkinSprite("Cloud_A"));
+  EXPECT_EQ(SpTools::GetSkinSprite("Cloud_A")->width, 40);
+  auto other = std::make_shared<engine::MemorySource>();
+  other->Add("Atlas/Skin_Watermelon_All/Cloud_A.png", MakePng(24, 12));
+  engine::Resources::SetSource(other);
+  ASSERT_TRUE(SpTools::GetSkinSprite("Cloud_A"));
+  EXPECT_EQ(SpTools::GetSkinSprite("Cloud_A")->width, 24);
 }
 
 }  // namespace

@@ -294,6 +294,10 @@ void Resources::UnloadAsset(Asset& asset) { asset.MarkDestroyed(); }
 
 void Resources::SetSource(std::shared_ptr<AssetSource> source) {
   State& s = GetState();
+  // Whoever still keeps an asset of the old source (an atlas shared for the run, a manager's own
+  // cache) sees it unloaded, and its next request reads the new source instead of showing the old.
+  for (auto& [key, cached] : s.cache)
+    if (std::shared_ptr<Asset> asset = cached.lock()) asset->MarkDestroyed();
   s.source = std::move(source);
   s.cache.clear();
   s.failures.clear();

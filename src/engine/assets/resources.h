@@ -141,7 +141,7 @@ class Resources {
   static void PollAsync();
 
   // Replaces the packaged resources (tests, the harness); null goes back to the asset folder.
-  // Forgets every cached asset: they came from the other source.
+  // Unloads every cached asset: they came from the other source.
   static void SetSource(std::shared_ptr<AssetSource> source);
   static AssetSource& Source();
 
