@@ -28,7 +28,6 @@
 #include "save/player_save_score_manager.h"
 #include "save/player_save_setting_manager.h"
 #include "services/ads/wm_sdk_manager.h"
-#include "services/analytics/analytics_sdk_manager.h"
 #include "services/analytics/watermelon_event.h"
 #include "skins/skin_manager.h"
 #include "sound/sound_manager.h"
@@ -107,10 +106,9 @@ Task<> AppInit::StartRoutine() {
   TavolConfigController::Instance().Init();
   if (auto& error = TavolConfigController::Instance().LoadError()) co_return ShowStartupError(*error);
   GlobalDataManager::Instance().Init();
-  // The ads and analytics services start with the game's data; the save knows nothing of them, so
-  // its count of started games reaches the analytics from here.
+  // The ads service starts with the game's data; the save knows nothing of the analytics, so its
+  // count of started games reaches them from here.
   WMSDKManager::Instance();
-  AnalyticsSDKManager::Instance().Init();
   UpdataManager::GameStarted.Subscribe(this, &WatermelonEvent::GameStart);
   if (auto& error = ExcelDataMgr::Instance().LoadError()) co_return ShowStartupError(*error);
   RankManager::Instance().Init();

@@ -14,6 +14,7 @@
 #include "game/watermelon.h"
 #include "rank/rank_components.h"
 #include "rewards/rewards_components.h"
+#include "services/analytics/analytics_sdk_manager.h"
 #include "services/service_components.h"
 #include "skins/skin_components.h"
 #include "ui/popups/popup_components.h"
@@ -61,6 +62,9 @@ bool BootGame(engine::Engine& engine, std::string& error) {
   PlayBox::SetSource(&LaidOutPlayBox);
   // Before anything loads, so that every file that fails from here on is told to the player.
   ProblemNotice::Instance();
+  // Before the scene's first frame: whatever the game reports from then on waits for this game's
+  // own check of the services, and goes to this game's data folder.
+  AnalyticsSDKManager::Instance().Start();
   auto scene = engine::Resources::Load<engine::Template>(kMainScenePath);
   if (!scene) {
     error = engine::Resources::Failure<engine::Template>(kMainScenePath)

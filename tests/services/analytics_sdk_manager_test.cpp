@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -32,15 +33,19 @@ namespace {
 
 using nlohmann::ordered_json;
 
+// Every event delivered to the data folder so far, in file order.
+std::vector<ordered_json> DeliveredTo(const std::filesystem::path& dataDir) {
+  std::vector<ordered_json> events;
+  std::ifstream in(dataDir / engine::AnalyticsSdk::kFileName);
+  for (std::string line; std::getline(in, line);) events.push_back(ordered_json::parse(line));
+  return events;
+}
+
+bool AnalyticsReady() { return AnalyticsSDKManager::Instance().IsAnalyticsReady(); }
+
 class AnalyticsTest : public ::testing::Test {
  protected:
-  // Every event delivered so far, in file order.
-  std::vector<ordered_json> Delivered() const {
-    std::vector<ordered_json> events;
-    std::ifstream in(dir_.path / engine::AnalyticsSdk::kFileName);
-    for (std::string line; std::getline(in, line);) events.push_back(ordered_json::parse(line));
-    return events;
-  }
+  std::vector<ordered_json> Delivered() const { return DeliveredTo(dir_.path); }
   std::vector<ordered_json> Delivered(std::string_view name) const {
     std::vector<ordered_json> named;
     for (ordered_json& event : Delivered())
@@ -48,7 +53,7 @@ class AnalyticsTest : public ::testing::Test {
     return named;
   }
   void RunUntilReady() {
-    ASSERT_TRUE(harness_.RunUntil([] { return AnalyticsSDKManager::Instance().IsAnalyticsReady(); }, 3));
+    ASSERT_TRUE(harness_.RunUntil(AnalyticsReady, 3));
   }
 
   testing::TempDir dir_;
@@ -81,6 +86,27 @@ TEST_F(AnalyticsTest, EventsBeforeReadinessGoOutAfterItInOrderWithTheirOwnParame
   WatermelonEvent::RetryClick(1);
   EXPECT_EQ(Delivered().back()["params"].dump(), R"({"status":1})");
   EXPECT_TRUE(AnalyticsSDKManager::Instance().IsSocialReady());
+}
+
+// The game booted again in the same process (the replay checker does, game after game): each
+// game's events wait for its own check of the service and go to its own data folder, and what a
+// game closed before its check ended left waiting goes nowhere.
+TEST(AnalyticsAcrossGames, EachGameInTheRunReportsItsOwnEventsOnceItsOwnServiceIsReady) {
+  const bool closesBeforeReady[] = {false, true, false};
+  for (int status = 0; status < 3; ++status) {
+    SCOPED_TRACE(status);
+    testing::TempDir dir;
+    testing::GameHarness harness{{.dataDir = dir.path.string()}};
+    WatermelonEvent::RetryClick(status);
+    EXPECT_FALSE(AnalyticsReady());
+    if (closesBeforeReady[status]) continue;
+    ASSERT_TRUE(harness.RunUntil(AnalyticsReady, 3));
+    std::vector<ordered_json> events = DeliveredTo(dir.path);
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0]["event"], "SDK");
+    EXPECT_EQ(events[1]["event"], "s_retry_click");
+    EXPECT_EQ(events[1]["params"]["status"], status);
+  }
 }
 
 TEST_F(AnalyticsTest, EveryEventCarriesItsNameAndParameters) {

@@ -41,7 +41,16 @@ std::string ValueText(const engine::AnalyticsValue& value) {
 
 }  // namespace
 
-void AnalyticsSDKManager::OnInit() {
+void AnalyticsSDKManager::Start() {
+  {
+    std::lock_guard lock(eventCacheLock);
+    analyticsReady_ = false;
+    // A game that ended before its service was ready took its player's events with it; they are
+    // not this game's to report.
+    if (!eventCache.empty()) Log::Warning("analytics: {} events of the game before are dropped", eventCache.size());
+    eventCache.clear();
+  }
+  socialReady_ = false;
   engine::AnalyticsSdk::CheckAndFixDependenciesAsync(
       [this](engine::DependencyStatus status) { OnDependencyStatus(status); });
   engine::SocialSdk::Init([this] { OnSocialInitialised(); });

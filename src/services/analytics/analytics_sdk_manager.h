@@ -25,6 +25,13 @@ class AnalyticsSDKManager : public Singleton<AnalyticsSDKManager> {
   // the game's memory without end, so beyond this the oldest are dropped.
   static constexpr std::size_t kMaxCachedEvents = 1000;
 
+  // Starts both services on the frames of the game booting now. Until the analytics service is
+  // ready again, events wait: a process that boots a second game (the replay checker going
+  // through recordings, a test) had its first check end with the first game, and the new game's
+  // events go to the new game's data folder after the new check's own line, without the events
+  // the first game left waiting.
+  void Start();
+
   // Any thread may send. An empty name sends nothing.
   void SendEvent(std::string_view eventName, const EventDictionary& dict = {});
 
@@ -35,7 +42,6 @@ class AnalyticsSDKManager : public Singleton<AnalyticsSDKManager> {
   friend class Singleton<AnalyticsSDKManager>;
   AnalyticsSDKManager() = default;
 
-  void OnInit() override;
   void OnDependencyStatus(engine::DependencyStatus status);
   void OnSocialInitialised();
   // Sends every kept event; called with the lock held and the ready flag set.
