@@ -366,8 +366,8 @@ void PhysicsWorld::PullNodes() {
 }
 
 void PhysicsWorld::NoteAwake() {
-  awakeBefore_.resize(rigidbodies_.size());
-  for (size_t i = 0; i < rigidbodies_.size(); ++i) awakeBefore_[i] = rigidbodies_[i]->link_.body->IsAwake();
+  anyAwakeBefore_ = std::any_of(rigidbodies_.begin(), rigidbodies_.end(),
+                                [](const Rigidbody2D* rb) { return rb->link_.body->IsAwake(); });
 }
 
 void PhysicsWorld::PushNodes() {
@@ -378,11 +378,10 @@ void PhysicsWorld::PushNodes() {
   Affine2 toParent;
   float parentRotation = 0;
   bool first = true;
-  for (size_t i = 0; i < rigidbodies_.size(); ++i) {
-    Rigidbody2D* rb = rigidbodies_[i];
+  if (!anyAwakeBefore_ && !movesMade_) return;
+  for (Rigidbody2D* rb : rigidbodies_) {
     BodyLink& link = rb->link_;
     b2Body* body = link.body;
-    if (!movesMade_ && !awakeBefore_[i] && !body->IsAwake()) continue;
     if (rb->kinematicSweep_) {
       body->SetLinearVelocity({rb->velocity_.x, rb->velocity_.y});
       rb->kinematicSweep_ = false;

@@ -129,9 +129,10 @@ class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
   uint64_t pulledTransforms_ = 0;
   uint64_t pulledLayers_ = 0;
   bool movesQueued_ = false;
-  // Only a body awake before or after a step can have moved in it, but for one placed by a queued
-  // move; so the push after a step passes the others over, unless moves were made (movesMade_).
-  std::vector<uint8_t> awakeBefore_;  // by index in rigidbodies_
+  // A step in which every body sleeps from the start moves none and wakes none (Box2D steps only
+  // awake bodies, and a sleeping pair's contacts are not even updated); only a queued move can
+  // then have placed one. The push after such a step has nothing to do.
+  bool anyAwakeBefore_ = true;
   bool movesMade_ = false;
 
   std::vector<Rigidbody2D*> rigidbodies_;
