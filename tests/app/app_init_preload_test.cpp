@@ -46,6 +46,9 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
 }
 
 TEST(AppInitPreloadTest, MenuPicturesAreDecodedByTheFirstScreenshotThatShowsThem) {
+  // Pictures decoded by a game before this one in the process stay decoded for the run; the asset
+  // folder read afresh starts from none.
+  engine::Resources::SetSource(nullptr);
   testing::GameHarness game;
   auto* init = game.Scene().FindObjectOfType<AppInit>();
   ASSERT_TRUE(init);

@@ -128,6 +128,7 @@ struct State {
   // broken for the run: reading and decoding it again on every request would only repeat the error.
   std::map<AssetKey, std::string, std::less<>> failures;
   int failuresRevision = 0;  // of the source the failures were found in
+  uint64_t sourceGeneration = 0;
   Resources::FailureListener failureListener;
   // Declared last so it stops, and drops its jobs, before the rest goes.
   Reader reader;
@@ -299,12 +300,15 @@ void Resources::SetSource(std::shared_ptr<AssetSource> source) {
   for (auto& [key, cached] : s.cache)
     if (std::shared_ptr<Asset> asset = cached.lock()) asset->MarkDestroyed();
   s.source = std::move(source);
+  ++s.sourceGeneration;
   s.cache.clear();
   s.failures.clear();
   s.failuresRevision = s.source ? s.source->Revision() : 0;
 }
 
 AssetSource& Resources::Source() { return *CurrentSource(); }
+
+uint64_t Resources::SourceGeneration() { return GetState().sourceGeneration; }
 
 std::filesystem::path Resources::Root() {
   if (const char* env = std::getenv("PLUMORA_ASSETS"); env && *env) return env;

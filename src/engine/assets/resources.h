@@ -37,6 +37,7 @@
 //
 // Decoders run on the main thread and may load other assets (a template loads its nested templates).
 #include <concepts>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -144,6 +145,9 @@ class Resources {
   // Unloads every cached asset: they came from the other source.
   static void SetSource(std::shared_ptr<AssetSource> source);
   static AssetSource& Source();
+  // Grows with every SetSource: what a keeper looked up under another count came from another
+  // source. (A source's address can be that of the one it replaced.)
+  static uint64_t SourceGeneration();
 
   // The asset folder: $PLUMORA_ASSETS when set, else "assets" next to the executable when it
   // exists, else the build's asset folder.

@@ -31,11 +31,11 @@ ResolverState& State() {
 // Atlases stay loaded for the run once an image asked for one of their sprites: otherwise every
 // image of a cloned window would decode its whole atlas folder again.
 std::shared_ptr<Sprite> FromAtlas(const std::string& path) {
-  static const AssetSource* source = nullptr;
+  static uint64_t generation = 0;
   static std::map<std::string, std::shared_ptr<SpriteAtlas>, std::less<>> atlases;
-  if (source != &Resources::Source()) {
+  if (generation != Resources::SourceGeneration()) {
     atlases.clear();
-    source = &Resources::Source();
+    generation = Resources::SourceGeneration();
   }
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return nullptr;
@@ -76,10 +76,10 @@ std::shared_ptr<Sprite> SpriteResolver::Resolve(const std::string& reference) {
   // While any image still shows the sprite of a path, a clone gets that very sprite instead of
   // decoding the picture again.
   static std::map<std::string, std::weak_ptr<Sprite>, std::less<>> shown;
-  static const AssetSource* source = nullptr;
-  if (source != &Resources::Source()) {
+  static uint64_t generation = 0;
+  if (generation != Resources::SourceGeneration()) {
     shown.clear();
-    source = &Resources::Source();
+    generation = Resources::SourceGeneration();
   }
   if (auto it = shown.find(reference); it != shown.end()) {
     if (auto sprite = it->second.lock()) return sprite;
