@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
   } else if (autoplay) {
     plumora::CorvelRankHelper::endpointOverride = "";
   }
-  engine::EngineSetup setup{*parsed.options};
+  engine::EngineSetup setup;
+  setup.options = *parsed.options;
   // The built-in player's games never reach the player's own records and scores, unless it is
   // given a folder of its own to keep them in.
   setup.memoryStore = autoplay && !parsed.options->dataDir;

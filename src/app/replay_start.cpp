@@ -120,7 +120,8 @@ engine::EngineSetup ReplaySetup(const engine::Recording& recording, engine::Laun
   options.windowWidth = recording.screenWidth;
   options.windowHeight = recording.screenHeight;
   options.dataDir.reset();
-  engine::EngineSetup setup{std::move(options)};
+  engine::EngineSetup setup;
+  setup.options = std::move(options);
   setup.memoryStore = true;
   return setup;
 }

@@ -47,7 +47,7 @@ void ShowLostLevel() {
 // What a day's check-in hands out; the window only shows a grant, it gives nothing itself.
 void ShowRewards() {
   UIManager::Instance().ShowWindow<Panel_GetRewards>(
-      std::make_shared<UIWindowContextData>("rewards", RewardsData{.goldNum = 100}));
+      std::make_shared<UIWindowContextData>("rewards", RewardsData{.goldNum = 100, .skins = {}}));
 }
 
 // The skins of the cherry's slot, as the shop page's first tile opens them.

@@ -29,7 +29,7 @@ fs::path NextNumberedFile(const fs::path& folder, const std::vector<fs::path>& k
     std::string last = kept.back().filename().string();
     next = std::strtol(last.c_str() + prefix.size(), nullptr, 10) + 1;
   }
-  char number[16];
+  char number[24];  // room for any long, zero-padded to eight
   std::snprintf(number, sizeof(number), "%08ld", next);
   return folder / (std::string(prefix) + number + std::string(extension));
 }

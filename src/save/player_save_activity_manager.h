@@ -63,7 +63,6 @@ class PlayerSave_ActivityManager : public SceneSingleton<PlayerSave_ActivityMana
 
   SavedRecord<PlayerSave_ActivityData> record_{saveName};
   std::optional<std::set<int>> seen_;
-  bool started_ = false;  // mirrors redPoint_WatermelonSkins, built on first use
 };
 
 }  // namespace plumora

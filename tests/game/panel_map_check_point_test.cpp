@@ -81,7 +81,9 @@ TEST_F(PanelMapCheckPointTest, TwelvePagesWithDoneCurrentAndLockedLevelsAndTheHa
     EXPECT_EQ(Shows(node, "img_curCP"), c.current);
     EXPECT_EQ(Shows(node, "img_lock"), c.lock);
     EXPECT_EQ(Shows(node, "txt_lvl"), c.label);
-    if (c.label) EXPECT_EQ(harness.ReadText(node->Find("txt_lvl")->Path()), std::to_string(c.level));
+    if (c.label) {
+      EXPECT_EQ(harness.ReadText(node->Find("txt_lvl")->Path()), std::to_string(c.level));
+    }
   }
   EXPECT_EQ(map->CurrentNode(), Node(28));
   EXPECT_EQ(Node(28)->Parent()->Parent()->Parent()->Name(), "tra_map54") << "the first node of the second page";

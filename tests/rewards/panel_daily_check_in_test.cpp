@@ -192,7 +192,7 @@ TEST_F(PanelDailyCheckInTest, OverTheBareMenuItDimsItAsTheGoldShopDoes) {
   UIManager::Instance().ShowWindow<Panel_GoldShop>();
   game.RunSeconds(0.5f);
   const engine::Color underGoldShop = menuPixel();
-  for (float (engine::Color::*channel) : {&engine::Color::r, &engine::Color::g, &engine::Color::b}) {
+  for (float engine::Color::*channel : {&engine::Color::r, &engine::Color::g, &engine::Color::b}) {
     EXPECT_NEAR(underCheckIn.*channel, underGoldShop.*channel, 2 / 255.0f);
     EXPECT_LT(underCheckIn.*channel, bare.*channel * 0.8f);
   }

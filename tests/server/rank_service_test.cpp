@@ -301,7 +301,9 @@ TEST(RankServiceAddressTest, SixtyRequestsASecondFromOneAddress) {
   auto passed = std::count(statuses.begin(), statuses.end(), 200);
   EXPECT_LE(passed, 60 + static_cast<long>(seconds * 60) + 1);
   EXPECT_EQ(passed + std::count(statuses.begin(), statuses.end(), 429), 200);
-  if (passed < 200) EXPECT_EQ(refusal, Json::parse(R"({"error":"too many requests from this address"})"));
+  if (passed < 200) {
+    EXPECT_EQ(refusal, Json::parse(R"({"error":"too many requests from this address"})"));
+  }
 }
 
 TEST(RankServiceStoreTest, ALostRedisIsAnErrorReplyNotACrash) {

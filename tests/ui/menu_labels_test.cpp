@@ -51,7 +51,9 @@ TEST_P(MenuLabelsTest, EveryFeatureLabelKeepsAReadableSizeAndWholeWords) {
     ASSERT_TRUE(ink) << button;
     EXPECT_GE(ink->left / pixelsPerUnit, kClearOfTheScreensEdge) << button;
     EXPECT_GE(1080 - ink->right / pixelsPerUnit, kClearOfTheScreensEdge) << button;
-    if (left) EXPECT_GE((ink->left - left->right) / pixelsPerUnit, kGapBetweenNeighbours) << button;
+    if (left) {
+      EXPECT_GE((ink->left - left->right) / pixelsPerUnit, kGapBetweenNeighbours) << button;
+    }
     left = ink;
   }
 }

@@ -232,7 +232,9 @@ TEST_F(UnopenableStoreTest, TheGameStartsInMemoryAndTheNoticeSaysWhy) {
       holder = 0;
     }
     EXPECT_EQ(fs::is_directory(File()), wasFolder);
-    if (!wasFolder) EXPECT_EQ(ReadAll(File()), before) << "the file is left as it was";
+    if (!wasFolder) {
+      EXPECT_EQ(ReadAll(File()), before) << "the file is left as it was";
+    }
   }
 }
 

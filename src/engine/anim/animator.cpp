@@ -45,10 +45,10 @@ void Animator::Play(std::string_view stateName, int layer) {
     Log::Warning("Animator on '{}': no state '{}' on layer {}", Node().Path(), stateName, layer);
     return;
   }
-  Start(layer, state);
+  StartState(layer, state);
 }
 
-void Animator::Start(int layer, int state) {
+void Animator::StartState(int layer, int state) {
   if (static_cast<int>(layers_.size()) < layerCount()) layers_.resize(layerCount());
   layers_[layer] = Playback{state, 0, true};
   ApplyClip(states[state].clip, 0);
@@ -80,7 +80,7 @@ void Animator::OnEnable() {
   for (int layer = 0; layer < layerCount(); ++layer)
     for (size_t i = 0; i < states.size(); ++i)
       if (states[i].layer == layer) {
-        Start(layer, static_cast<int>(i));
+        StartState(layer, static_cast<int>(i));
         break;
       }
 }

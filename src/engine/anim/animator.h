@@ -67,7 +67,7 @@ class Animator final : public Component {
   void OnEnable() override;
   void Update() override;
   int FindState(int layer, std::string_view stateName) const;
-  void Start(int layer, int state);
+  void StartState(int layer, int state);
   // Advances one layer by `dt`, fires the events passed and applies the clip; false when a
   // receiver destroyed the animator.
   bool Advance(Playback& playback, float dt);

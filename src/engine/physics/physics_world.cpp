@@ -573,6 +573,9 @@ void PhysicsWorld::Send(Pair& pair, Kind kind, bool sideA) {
       case Component::kTriggerExit:
         Guarded(*c, "OnTriggerExit2D", [&] { c->OnTriggerExit2D(other); });
         break;
+      case Component::kUpdate:
+      case Component::kLateUpdate:
+        break;  // frame hooks, never a contact's
     }
   }
   inFlight_ = nullptr;

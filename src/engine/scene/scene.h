@@ -113,8 +113,8 @@ class Scene {
   uint64_t activityStamp_ = 1;
   uint64_t layoutStamp_ = 1;
   uint64_t layerStamp_ = 1;
-  KeptPass updatePass_{Component::kUpdate};
-  KeptPass lateUpdatePass_{Component::kLateUpdate};
+  KeptPass updatePass_{Component::kUpdate, {}, 0};
+  KeptPass lateUpdatePass_{Component::kLateUpdate, {}, 0};
   int passDepth_ = 0;
 };
 

@@ -277,7 +277,9 @@ TEST_F(TextLayoutTest, BestFitShrinksAWordBeforeCuttingIt) {
     EXPECT_EQ(layout.cutWord, c.cut);
     EXPECT_LE(layout.height, c.boxHeight);
     EXPECT_GE(layout.fontSize, c.minSize);
-    if (!c.cut) EXPECT_LE(layout.width, c.boxWidth);
+    if (!c.cut) {
+      EXPECT_LE(layout.width, c.boxWidth);
+    }
   }
 }
 
