@@ -32,7 +32,7 @@ std::shared_ptr<Bitmap> Bitmap::FromEncodedPng(int w, int h, std::vector<uint8_t
   return bitmap;
 }
 
-std::vector<uint8_t>& Bitmap::Pixels() const {
+PixelBuffer& Bitmap::Pixels() const {
   if (!rgba_.empty() || !png_) return rgba_;
   std::string error;
   std::shared_ptr<Bitmap> decoded = DecodePng(png_->bytes, &error);
@@ -47,14 +47,14 @@ std::vector<uint8_t>& Bitmap::Pixels() const {
   return rgba_;
 }
 
-std::vector<uint8_t>& Bitmap::OwnPixels() {
+PixelBuffer& Bitmap::OwnPixels() {
   Pixels();
   png_.reset();
   return rgba_;
 }
 
 void Bitmap::ReleasePixels() const {
-  if (png_) std::vector<uint8_t>().swap(rgba_);
+  if (png_) PixelBuffer().swap(rgba_);
 }
 
 bool WritePng(const Bitmap& bitmap, const std::string& path, std::string* error) {

@@ -5,10 +5,33 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
+
+// Pixel memory is cleared by one memset or written whole by a decoder. std::allocator clears a
+// new vector one byte at a time in the browser's size-optimised build (its stores alias the
+// vector's own end pointer), which cost tens of milliseconds of start-up on the pictures alone.
+template <typename T>
+struct UnclearedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UnclearedAllocator<U>;
+  };
+  using std::allocator<T>::allocator;
+  template <typename U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+using PixelBuffer = std::vector<uint8_t, UnclearedAllocator<uint8_t>>;
 
 // Identity of one bitmap for texture caches. Each Bitmap owns a fresh token, copies and
 // assignments included (the pixels may differ from then on); a cache watches it weakly, so it sees
@@ -49,13 +72,16 @@ class Bitmap {
   BitmapToken token;
 
   Bitmap() = default;
-  Bitmap(int w, int h) : width(w), height(h), rgba_(static_cast<size_t>(w) * h * 4, 0) {}
+  // Transparent black.
+  Bitmap(int w, int h) : width(w), height(h), rgba_(static_cast<size_t>(w) * h * 4) {
+    std::memset(rgba_.data(), 0, rgba_.size());
+  }
 
   // width * height * 4 bytes, decoded first where needed; empty when a PNG that looked whole
   // turns out broken when it is decoded (logged once, and drawn as nothing).
   // Writing through the non-const forms makes the pixels the bitmap's own: they are kept from then on.
-  std::vector<uint8_t>& Rgba() { return OwnPixels(); }
-  const std::vector<uint8_t>& Rgba() const { return Pixels(); }
+  PixelBuffer& Rgba() { return OwnPixels(); }
+  const PixelBuffer& Rgba() const { return Pixels(); }
   uint8_t* Pixel(int x, int y) { return OwnPixels().data() + (static_cast<size_t>(y) * width + x) * 4; }
   const uint8_t* Pixel(int x, int y) const { return Pixels().data() + (static_cast<size_t>(y) * width + x) * 4; }
 
@@ -74,11 +100,11 @@ class Bitmap {
     std::vector<uint8_t> bytes;
     std::string name;
   };
-  std::vector<uint8_t>& Pixels() const;
-  std::vector<uint8_t>& OwnPixels();
+  PixelBuffer& Pixels() const;
+  PixelBuffer& OwnPixels();
 
   // The decoded pixels are a cache of the file, so reading a const bitmap may fill them.
-  mutable std::vector<uint8_t> rgba_;
+  mutable PixelBuffer rgba_;
   mutable std::shared_ptr<const EncodedPng> png_;
 };
 

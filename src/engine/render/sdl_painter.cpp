@@ -70,7 +70,7 @@ float TexelsPerPixel(const Bitmap& bitmap, std::span<const Vertex> vertices) {
 }
 
 bool IsOpaque(const Bitmap& bitmap) {
-  const std::vector<uint8_t>& rgba = bitmap.Rgba();
+  const PixelBuffer& rgba = bitmap.Rgba();
   for (size_t i = 3; i < rgba.size(); i += 4)
     if (rgba[i] != 255) return false;
   return true;

@@ -259,7 +259,7 @@ TEST(PngDecodeTest, AtlasPicturesAreDecodedWhenFirstReadAndMayLetThemGo) {
   const Bitmap& pixels = *sprite->bitmap;
   EXPECT_FALSE(pixels.HasPixels());
 
-  const std::vector<uint8_t> decoded = DecodePng(red)->Rgba();
+  const PixelBuffer decoded = DecodePng(red)->Rgba();
   EXPECT_EQ(pixels.Rgba(), decoded);
   EXPECT_TRUE(pixels.HasPixels());
   EXPECT_FALSE(atlas->GetSprite("blue")->bitmap->HasPixels());
