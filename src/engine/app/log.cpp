@@ -1,7 +1,6 @@
 #include "engine/app/log.h"
 
 #include <spdlog/logger.h>
-#include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+
+#include "engine/app/log_output.h"
 
 namespace engine {
 namespace {
@@ -37,11 +38,12 @@ struct State {
   bool enabled = true;
   Override override = ReadOverride();
   Log::Sink sink;
+  LogOutput output = PlatformLogOutput();
   std::shared_ptr<spdlog::logger> logger;
 
   State() {
     // Not registered with spdlog's global registry: the engine owns its one logger.
-    logger = std::make_shared<spdlog::logger>("plumora", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    logger = std::make_shared<spdlog::logger>("plumora", output.sink);
     logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
     logger->set_level(spdlog::level::trace);
     logger->flush_on(spdlog::level::trace);
@@ -49,7 +51,7 @@ struct State {
 
   bool Shows(LogLevel level) const {
     if (override.level) return level >= *override.level;
-    return enabled;
+    return enabled || (output.shownWhenOff && level >= *output.shownWhenOff);
   }
 };
 
