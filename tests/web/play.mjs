@@ -71,13 +71,19 @@ const context = await chromium.launchPersistentContext(userData, {
   hasTouch: true,
 });
 const consoleErrors = [];
+// The rank service is not part of this test: its requests fail, and say so on the console (the
+// browser for the request, the game for the reply that never came).
+const noRankReply = /rank request failed: no reply|接口返回了错误码:0$/;
+const gameLines = [];
 const timings = {};
 
 try {
   const page = context.pages()[0] ?? (await context.newPage());
-  // The rank service is not part of this test: its requests fail, and say so on the console.
   page.on('console', (m) => {
-    if (m.type() === 'error' && !m.location().url.includes(':8470/')) consoleErrors.push(`${m.text()} (${m.location().url})`);
+    const fromGame = m.location().url.endsWith('/plumora.js');
+    if (fromGame) gameLines.push({ type: m.type(), text: m.text() });
+    if (m.type() === 'error' && !m.location().url.includes(':8470/') && !(fromGame && noRankReply.test(m.text())))
+      consoleErrors.push(`${m.text()} (${m.location().url})`);
   });
   page.on('pageerror', (e) => consoleErrors.push(String(e)));
   const wholeFaceRequests = [];
@@ -253,6 +259,12 @@ try {
 } catch (e) {
   check(false, e.message);
 } finally {
+  // The game's own output is off after start-up, but a page's console is where its troubles must
+  // show: the failed rank replies as errors, its warnings as warnings, and no info line such as
+  // the fetch of the whole CJK faces.
+  const said = (type, pattern) => gameLines.some((l) => l.type === type && pattern.test(l.text));
+  check(said('error', noRankReply) && said('warning', /\[warning\]/) && !said('log', /Fonts: /),
+    'the game\'s errors and warnings reach the console as such, its info lines after start-up do not');
   check(consoleErrors.length === 0, `no console error${consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''}`);
   await context.close();
   server.kill();
