@@ -72,8 +72,8 @@ const context = await chromium.launchPersistentContext(userData, {
 });
 const consoleErrors = [];
 // The rank service is not part of this test: its requests fail, and say so on the console (the
-// browser for the request, the game for the reply that never came).
-const noRankReply = /rank request failed: no reply|接口返回了错误码:0$/;
+// browser for the request, the game for the reply that never came, a lost game's score among them).
+const noRankReply = /rank request failed: no reply|接口返回了错误码:0$|分数发送失败[0-9a-f-]+$/;
 const gameLines = [];
 const timings = {};
 
