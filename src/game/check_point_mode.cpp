@@ -214,26 +214,55 @@ std::vector<int> CheckPointMode::GoalLevels() const {
 
 float CheckPointMode::GameSeconds() const { return game_ ? engine::Time::time() - game_->timeStart : 0; }
 
+std::vector<int> CheckPointMode::CountsToKeep(std::vector<WatermelonCreater::KeptPiece>& board,
+                                              int& curMaxLevel) const {
+  std::vector<int> open = OpenCounts();
+  std::erase_if(board, [&](const WatermelonCreater::KeptPiece& piece) {
+    if (!piece.goalsStillToBeTold) return false;
+    const int level = piece.data.fruitLevel;
+    // As the birth and then TryToAchieveGoals will move it.
+    if (level - 1 == curMaxLevel) ++curMaxLevel;
+    std::optional<size_t> goal = TakesGoals() ? OpenGoalFor(level, open) : std::nullopt;
+    if (!goal) return false;
+    if (--open[*goal] > 0 && curMaxLevel == level) --curMaxLevel;
+    return true;
+  });
+  return open;
+}
+
+bool CheckPointMode::TakesGoals() const {
+  // A fruit born after the level was won, lost or left (its merge ran on under the result or
+  // behind the menu) belongs to a decided game.
+  return !won_ && !goals_.empty() && inPlay_ && (!game_ || game_->State() == GameState::playing);
+}
+
+std::optional<size_t> CheckPointMode::OpenGoalFor(int level, const std::vector<int>& open) const {
+  for (size_t i = 0; i < goals_.size(); ++i)
+    if (goals_[i].goal.level == level && open[i] >= 1) return i;
+  return std::nullopt;
+}
+
 bool CheckPointMode::TryToAchieveGoals(int level, Watermelon& piece) {
   // A fruit that met one of its own level while it was being born is merging away already: what
   // it becomes is told in its turn. Taken now, its merge would end in the air, out of the box.
-  if (won_ || goals_.empty() || !piece.isCollider) return false;
-  // A fruit born after the level was lost or left (its merge ran on under the result or behind
-  // the menu) belongs to a decided game.
-  if (!inPlay_ || (game_ && game_->State() != GameState::playing)) return false;
+  if (!piece.isCollider || !TakesGoals()) return false;
+  std::optional<size_t> index = OpenGoalFor(level, OpenCounts());
+  if (!index || !goals_[*index].node) return false;
+  Goal& goal = goals_[*index];
+  --goal.open;
+  piece.DisabelWatermelon();
+  // Fewer of the goal's fruit on offer while it is still open, so the box does not fill with them.
   GlobalDataManager& data = GlobalDataManager::Instance();
-  bool taken = false;
-  for (Goal& goal : goals_) {
-    if (taken || goal.goal.level != level || goal.open < 1 || !goal.node) continue;
-    taken = true;
-    --goal.open;
-    piece.DisabelWatermelon();
-    // Fewer of the goal's fruit on offer while it is still open, so the box does not fill with them.
-    if (goal.open > 0 && data.curMaxLevel == piece.cur_level()) --data.curMaxLevel;
-    FlyToGoal(piece, *goal.node, goal.open);
-  }
-  if (taken && std::none_of(goals_.begin(), goals_.end(), [](const Goal& g) { return g.open > 0; })) Win();
-  return taken;
+  if (goal.open > 0 && data.curMaxLevel == piece.cur_level()) --data.curMaxLevel;
+  FlyToGoal(piece, *goal.node, goal.open);
+  if (std::none_of(goals_.begin(), goals_.end(), [](const Goal& g) { return g.open > 0; })) Win();
+  return true;
+}
+
+void CheckPointMode::WinIfNothingIsOpen() {
+  if (!TakesGoals() || std::any_of(goals_.begin(), goals_.end(), [](const Goal& g) { return g.open > 0; })) return;
+  Win();
+  ShowWinResult();
 }
 
 void CheckPointMode::FlyToGoal(Watermelon& piece, engine::SceneNode& goalNode, int open) {

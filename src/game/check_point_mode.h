@@ -21,6 +21,7 @@
 #include "engine/task/scheduler.h"
 #include "engine/task/task.h"
 #include "game/level_goal_list.h"
+#include "game/watermelon_creater.h"
 
 namespace plumora {
 
@@ -45,6 +46,9 @@ class CheckPointMode : public engine::Component {
   // The saved game's counts and steps over a fresh set-up; false (nothing changed) when the
   // saved goals are not this level's.
   bool ResumeLevelGame(const PlayerSave_CheckPointData& saved);
+  // A continued game whose last goal fruits were still being made when it was saved: it is won
+  // now, as it would have been when their merges ended.
+  void WinIfNothingIsOpen();
   // The goals and the shape of the current level.
   void ShowCheckPointModeLogic();
   // One fruit dropped.
@@ -61,6 +65,10 @@ class CheckPointMode : public engine::Component {
   int Budget() const { return budget_; }
   // The open count of each goal, in display order.
   std::vector<int> OpenCounts() const;
+  // The open counts a game saved now keeps: each fruit still being made that a goal will take
+  // when its merge ends counts already and leaves `board`, and `curMaxLevel` moves as the ends of
+  // those merges would move it.
+  std::vector<int> CountsToKeep(std::vector<WatermelonCreater::KeptPiece>& board, int& curMaxLevel) const;
   // The goal levels, in display order.
   std::vector<int> GoalLevels() const;
   bool IsStepCheckRunning() const { return _stepCheckLose.IsRunning(); }
@@ -81,6 +89,10 @@ class CheckPointMode : public engine::Component {
   void OnApplicationPause(bool paused) override;
   // The win of the level being shown as won, recorded once; the level won.
   int RecordWin();
+  // Goals are taken only in a game of the level still being played.
+  bool TakesGoals() const;
+  // The first goal of fruits of `level` still open in `open` (counts in display order).
+  std::optional<size_t> OpenGoalFor(int level, const std::vector<int>& open) const;
   void StopStepOut();
   void ShowStep();
   void ShowGoalCount(engine::SceneNode& goalNode, int count);

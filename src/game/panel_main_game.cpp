@@ -239,6 +239,7 @@ void Panel_MainGame::ResumeSavedGame() {
   if (!ResumeBoard(saved->board)) return KeepUnbuiltSavedGame();
   global.curMaxLevel = saved->curMaxLevel;
   timeStart = engine::Time::time() - saved->gameSeconds;
+  levelMode_->WinIfNothingIsOpen();
 }
 
 void Panel_MainGame::NewBoard() {
@@ -273,8 +274,10 @@ void Panel_MainGame::KeepUnbuiltSavedGame() {
 void Panel_MainGame::Save() {
   if (keepSavedGame_) return;
   if (m_GameState == GameState::over) return CleanSavedGame();
-  PlayerSave_LevelData board = BoardData();
+  std::vector<WatermelonCreater::KeptPiece> pieces;
+  if (watermelonCreater) pieces = watermelonCreater->BoardToKeep();
   if (isChallenge) {
+    PlayerSave_LevelData board = BoardData(pieces);
     PlayerSave_LevelManager::Instance().SaveChallengeLevelData(board.lastScore, board.nowWatermelonLevel,
                                                                board.nextWatermelonLevel, std::move(board.fruitDatas),
                                                                board.lastGameStartTime, board.lastGameMergeCount);
@@ -285,14 +288,16 @@ void Panel_MainGame::Save() {
   PlayerSave_CheckPointData game;
   game.checkPoint = global.curCheckPoint;
   game.step = levelMode_->Step();
-  game.goalCounts = levelMode_->OpenCounts();
   game.curMaxLevel = global.curMaxLevel;
+  // A goal fruit still being made counts as it will once its merge ends, and is off the board as
+  // it will be then, on its way to its icon.
+  game.goalCounts = levelMode_->CountsToKeep(pieces, game.curMaxLevel);
   game.gameSeconds = levelMode_->GameSeconds();
-  game.board = std::move(board);
+  game.board = BoardData(pieces);
   PlayerSave_CheckPointManager::Instance().SaveGame(std::move(game));
 }
 
-PlayerSave_LevelData Panel_MainGame::BoardData() const {
+PlayerSave_LevelData Panel_MainGame::BoardData(const std::vector<WatermelonCreater::KeptPiece>& pieces) const {
   PlayerSave_LevelData board;
   board.lastScore = GlobalDataManager::Instance().score();
   // Between a drop and the next held fruit nothing hangs from the cloud; the fruit that will hang
@@ -303,8 +308,8 @@ PlayerSave_LevelData Panel_MainGame::BoardData() const {
   LevelManger& game = LevelManger::Instance();
   board.lastGameStartTime = game.gameStartTime;
   board.lastGameMergeCount = game.mergeCount;
+  for (const WatermelonCreater::KeptPiece& piece : pieces) board.fruitDatas.push_back(piece.data);
   if (watermelonCreater) {
-    board.fruitDatas = watermelonCreater->BoardToKeep();
     // Counted as the merges end, and stopping at the largest number as they do.
     board.lastGameMergeCount = static_cast<int>(std::min<int64_t>(
         int64_t{board.lastGameMergeCount} + watermelonCreater->MergesUnderWay(), std::numeric_limits<int>::max()));

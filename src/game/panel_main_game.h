@@ -21,6 +21,7 @@
 #include "engine/task/scheduler.h"
 #include "engine/task/task.h"
 #include "game/game_mediation.h"
+#include "game/watermelon_creater.h"
 #include "replay/game_records.h"
 #include "save/player_save_level_manager.h"
 #include "ui/ui.h"
@@ -32,7 +33,6 @@ class Cloud;
 class Rank_DragModel;
 class MainGameParticleLoader;
 class Watermelon;
-class WatermelonCreater;
 
 enum class ResultType { Win = 0, Lose = 1 };
 
@@ -118,7 +118,8 @@ class Panel_MainGame : public BaseWindow {
   void ResumeSavedGame();
   // A saved game that could not be rebuilt is left as it is for this game, and the player told.
   void KeepUnbuiltSavedGame();
-  PlayerSave_LevelData BoardData() const;
+  // The board saved now, holding `pieces` (what the container keeps, less any fruit a goal takes).
+  PlayerSave_LevelData BoardData(const std::vector<WatermelonCreater::KeptPiece>& pieces) const;
   void CleanSavedGame();
   void ShowModeParts();
   // The level is decided: no more drops, and nothing can win or lose it again.

@@ -123,12 +123,14 @@ void Watermelon::CreateNewWatermelonByAni(int level, engine::Vector2 pos, std::f
   SetWatermelon(level, false);
   if (body_) body_->SetGravityScale(gravity);
   Node().SetLocalScale({0, 0, 1});
+  beingBorn_ = true;
   engine::Tweens()
       .NewSequence()
       .Append(engine::DOScale(Node(), watermelo_Expand, 0.15f))
       .Append(engine::DOScale(Node(), 1.0f, 0.1f))
       .SetTarget(this)
-      .OnComplete([call_back = std::move(call_back)] {
+      .OnComplete([this, call_back = std::move(call_back)] {
+        beingBorn_ = false;
         if (call_back) call_back();
       });
 }

@@ -56,6 +56,9 @@ class Watermelon : public Fruit {
   // saved in the middle of a merge continues as the game would have gone on.
   std::optional<FruitData> KeptData() const;
   bool Merging() const { return mergingInto_.has_value(); }
+  // The fruit this piece is kept as has not been told to the level's goals yet: its merge is still
+  // gliding, or it is still being born and may yet fly to a goal when its pop ends.
+  bool GoalsStillToBeTold() const { return Merging() || (beingBorn_ && isCollider); }
 
   engine::Rigidbody2D* Body() const { return body_.Get(); }
   engine::CircleCollider2D* Circle() const { return circle_.Get(); }
@@ -84,6 +87,7 @@ class Watermelon : public Fruit {
   const GameSettingConfig* settings_ = nullptr;
   // The world position of the partner this piece glides into, while the merge is under way.
   std::optional<engine::Vector3> mergingInto_;
+  bool beingBorn_ = false;
 };
 
 }  // namespace plumora

@@ -25,11 +25,11 @@ std::vector<FruitData> WatermelonCreater::GetWatermelons() const {
   return board;
 }
 
-std::vector<FruitData> WatermelonCreater::BoardToKeep() const {
-  std::vector<FruitData> board;
+std::vector<WatermelonCreater::KeptPiece> WatermelonCreater::BoardToKeep() const {
+  std::vector<KeptPiece> board;
   for (engine::SceneNode* child : GetActiveChildren())
     if (auto* piece = child->GetComponent<Watermelon>())
-      if (std::optional<FruitData> kept = piece->KeptData()) board.push_back(*kept);
+      if (std::optional<FruitData> kept = piece->KeptData()) board.push_back({*kept, piece->GoalsStillToBeTold()});
   return board;
 }
 

@@ -18,9 +18,15 @@ class WatermelonCreater : public engine::Component {
   engine::SceneNode& GetWatermelonParent() const;
   // The saved form of every active piece, in child order, as the pieces stand this frame.
   std::vector<FruitData> GetWatermelons() const;
+  // A piece of the board a continued game starts from, and whether the level's goals are still to
+  // be told of it (Watermelon::GoalsStillToBeTold).
+  struct KeptPiece {
+    FruitData data;
+    bool goalsStillToBeTold = false;
+  };
   // The board a continued game starts from: as GetWatermelons, but with each merge still under way
   // kept as the piece it makes.
-  std::vector<FruitData> BoardToKeep() const;
+  std::vector<KeptPiece> BoardToKeep() const;
   // The merges whose pieces are still gliding together, not counted yet.
   int MergesUnderWay() const;
   // The active children of the container, in child order.

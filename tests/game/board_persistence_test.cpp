@@ -157,8 +157,8 @@ constexpr int kDrops = 20;
 // The board as a continued game would start from it: a merge still gliding counts as done.
 nlohmann::json BoardOf(Panel_MainGame& game) {
   nlohmann::json pieces = nlohmann::json::array();
-  for (const FruitData& piece : game.Creater()->BoardToKeep())
-    pieces.push_back({piece.fruitLevel, piece.posx, piece.posy});
+  for (const WatermelonCreater::KeptPiece& piece : game.Creater()->BoardToKeep())
+    pieces.push_back({piece.data.fruitLevel, piece.data.posx, piece.data.posy});
   LevelManger& level = LevelManger::Instance();
   return {{"pieces", pieces},
           {"score", GlobalDataManager::Instance().score()},

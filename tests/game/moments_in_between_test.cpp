@@ -93,13 +93,15 @@ class InBetweenFixture : public PlayFixture {
   }
   // Shows the play window for the first level won by one fruit of a level up to 6, as the map
   // does, continuing a saved game of it with `stepsLeft` when given; that fruit's level.
-  int EnterALevelOfOneGoalFruit(std::optional<int> stepsLeft = std::nullopt) {
+  int EnterALevelOfOneGoalFruit(std::optional<int> stepsLeft = std::nullopt) { return EnterALevelOfOneGoal(1, stepsLeft); }
+  // As above, for the first level won by `count` fruits of one level up to 6.
+  int EnterALevelOfOneGoal(int count, std::optional<int> stepsLeft = std::nullopt) {
     // The rating window would take the result's place at its level; this player has rated.
     engine::PlayerPrefs::SetInt("Rating", 1);
     GlobalDataManager& data = GlobalDataManager::Instance();
     for (const LevelDataDefine& row : ExcelDataMgr::Instance().Config().LevelData) {
       std::vector<LevelGoal> goals = ParseSuccessCondition(row.Success_condition);
-      if (row.Level_map != 1 || goals.size() != 1 || goals[0].count != 1 || goals[0].level > 6) continue;
+      if (row.Level_map != 1 || goals.size() != 1 || goals[0].count != count || goals[0].level > 6) continue;
       UIManager::Instance().HideWindow<Panel_MainGame>(Animate::No);
       data.passCP(row.List);
       data.curCheckPoint = row.List;
@@ -107,16 +109,20 @@ class InBetweenFixture : public PlayFixture {
         PlayerSave_CheckPointData saved;
         saved.checkPoint = row.List;
         saved.step = *stepsLeft;
-        saved.goalCounts = {1};
+        saved.goalCounts = {count};
         saved.board.fruitDatas = {{1, 0, 0}};
         PlayerSave_CheckPointManager::Instance().SaveGame(saved);
       }
-      game = UIManager::Instance().ShowWindow<Panel_MainGame>(std::make_shared<UIWindowContextData>("", false));
-      harness.RunSeconds(0.5f);
+      ShowTheLevel();
       return goals[0].level;
     }
-    ADD_FAILURE() << "no level of one goal fruit in the table";
+    ADD_FAILURE() << "no level of " << count << " fruits of one level in the table";
     return 2;
+  }
+  // The play window shown for the current level, as the map shows it.
+  void ShowTheLevel() {
+    game = UIManager::Instance().ShowWindow<Panel_MainGame>(std::make_shared<UIWindowContextData>("", false));
+    harness.RunSeconds(0.5f);
   }
   bool ResultShown(ResultType result) {
     auto* window = UIManager::Instance().GetWindow<Panel_Result>(AutoCreate::No, AutoShow::No);
@@ -245,6 +251,80 @@ INSTANTIATE_TEST_SUITE_P(Ways, LeavingALevelTest,
                                            Leaving{"HomeWhileItIsBorn", Leaving::Home, true},
                                            Leaving{"GivingUpWhileItIsBorn", Leaving::GivingUp, true}),
                          CaseName());
+
+
+// --- a level game saved while a goal fruit is being made
+
+struct SavedMidGoal {
+  std::string name;
+  enum Way { Home, Background } way;
+  // The goal fruit's merge is still gliding, or the fruit is being born (then a goal takes it).
+  bool whileBorn;
+  // The goal's count; with 1 the fruit under way meets the last goal.
+  int goalCount;
+};
+
+std::ostream& operator<<(std::ostream& out, const SavedMidGoal& saved) { return out << saved.name; }
+
+class SavedMidGoalTest : public InBetweenFixture, public ::testing::WithParamInterface<SavedMidGoal> {};
+
+// What the merge under way would have ended in is what the level continues from: the goal counted
+// and its fruit gone from the box (it would have flown to its icon), or, for the last goal, the
+// level won as it continues.
+TEST_P(SavedMidGoalTest, ItContinuesWithThatGoalCounted) {
+  const SavedMidGoal& saved = GetParam();
+  const int goal = EnterALevelOfOneGoal(saved.goalCount);
+  if (HasFailure()) return;
+  GlobalDataManager& data = GlobalDataManager::Instance();
+  const int level = data.curCheckPoint;
+  if (saved.way == SavedMidGoal::Home) {
+    ASSERT_TRUE(TapPart("btn_pause"));
+    harness.RunSeconds(0.5f);
+  }
+  PlacePair(goal - 1);
+  if (saved.whileBorn)
+    UntilBorn(goal);
+  else
+    UntilAMergeGlides();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(game->LevelMode()->OpenCounts(), std::vector<int>{saved.goalCount}) << "not taken yet";
+
+  if (saved.way == SavedMidGoal::Home) {
+    ASSERT_TRUE(TapPart("btn_main"));
+    harness.RunSeconds(1);
+  } else {
+    // Ended in the background: nothing runs after the save but the next start.
+    harness.Engine().SendApplicationPause(true);
+    UIManager::Instance().HideWindow<Panel_MainGame>(Animate::No);
+  }
+  const PlayerSave_CheckPointData* kept = PlayerSave_CheckPointManager::Instance().SavedGameOf(level);
+  ASSERT_TRUE(kept) << "the level left stays to continue";
+  EXPECT_EQ(kept->goalCounts, std::vector<int>{saved.goalCount - 1});
+  for (const FruitData& piece : kept->board.fruitDatas) EXPECT_NE(piece.fruitLevel, goal) << "it flew to its icon";
+  EXPECT_EQ(data.passCP(), level) << "not won before it continues";
+
+  UIManager::Instance().HideWindow<Panel_Welcome>(Animate::No);
+  data.curCheckPoint = level;
+  ShowTheLevel();
+  harness.RunSeconds(1);
+  if (saved.goalCount > 1) {
+    EXPECT_EQ(game->LevelMode()->OpenCounts(), std::vector<int>{saved.goalCount - 1});
+    for (Watermelon* piece : Pieces()) EXPECT_NE(piece->cur_level(), goal);
+    EXPECT_EQ(game->State(), GameState::playing);
+  } else {
+    EXPECT_TRUE(ResultShown(ResultType::Win));
+    EXPECT_EQ(data.passCP(), level + 1);
+    EXPECT_FALSE(PlayerSave_CheckPointManager::Instance().SavedGameOf(level)) << "a won level has no game to continue";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, SavedMidGoalTest,
+    ::testing::Values(SavedMidGoal{"HomeWhileItsMergeGlides", SavedMidGoal::Home, false, 2},
+                      SavedMidGoal{"TheBackgroundWhileItIsBorn", SavedMidGoal::Background, true, 2},
+                      SavedMidGoal{"HomeWhileTheLastIsBorn", SavedMidGoal::Home, true, 1},
+                      SavedMidGoal{"TheBackgroundWhileTheLastGlides", SavedMidGoal::Background, false, 1}),
+    CaseName());
 
 }  // namespace
 }  // namespace plumora::testing
