@@ -11,13 +11,17 @@ std::string FileOf(std::string_view name) { return std::string(kTableFolder) + s
 
 std::string RecordAt(const std::string& file, size_t index) { return fmt::format("{}, record [{}]", file, index); }
 
+// Every table file is an array of records, whatever number of them its table takes.
+bool IsArrayOfRecords(const nlohmann::json& json, const std::string& file, std::string& error) {
+  if (json.is_array()) return true;
+  error = fmt::format("{}: must be an array of records, is {}", file, KindOf(json));
+  return false;
+}
+
 // Reads every element of a table's array into `list`, in file order.
 template <class Record>
 bool ReadRecords(const nlohmann::json& json, const std::string& file, std::vector<Record>& list, std::string& error) {
-  if (!json.is_array()) {
-    error = fmt::format("{}: must be an array of records, is {}", file, KindOf(json));
-    return false;
-  }
+  if (!IsArrayOfRecords(json, file, error)) return false;
   list.clear();
   list.reserve(json.size());
   for (size_t i = 0; i < json.size(); ++i) {
@@ -99,10 +103,7 @@ const Watermelon_Skin_Level_Relationship* TavolWatermelon_Skin_Level_Relationshi
 }
 
 bool TavolGameActivityConfig::Load(const nlohmann::json& json, const std::string& file, std::string& error) {
-  if (!json.is_array()) {
-    error = fmt::format("{}: must be an array of records, is {}", file, KindOf(json));
-    return false;
-  }
+  if (!IsArrayOfRecords(json, file, error)) return false;
   if (json.size() != 1) {
     error = fmt::format("{}: table mode=one, but size != 1 (it has {})", file, json.size());
     return false;

@@ -1,8 +1,8 @@
 #pragma once
-// The base of the plain managers (no scene node, no frame callbacks), created on first use. This
-// is the one place of the game that takes a lock: Instance() may be called from any thread, and
-// the check inside the lock makes sure exactly one instance is ever made. The instance lives until
-// the process ends.
+// The base of the plain managers (no scene node, no frame callbacks), created on first use.
+// Instance() may be called from any thread (any thread may send an analytics event), so it takes a
+// lock until the instance exists, and the check inside the lock makes sure exactly one is ever
+// made. The instance lives until the process ends.
 #include <atomic>
 #include <memory>
 #include <mutex>
