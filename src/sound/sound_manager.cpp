@@ -126,13 +126,20 @@ bool SoundManager::PlayBGM(std::string_view soundName, float volume) { return Pl
 bool SoundManager::PlayBGM(std::shared_ptr<AudioClip> clip, float volume) {
   AudioSource* bgm = m_BGM.Get();
   if (!clip || !bgm) return false;
-  if (bgm->isPlaying()) bgm->Stop();
-  bgm->SetClip(std::move(clip));
-  bgm->SetVolume(volume);
-  bgm->loop = true;
-  bgm->spatialBlend = 0;
-  if (m_IsBGMOn) bgm->Play();
+  StartTrack(*bgm, std::move(clip), volume);
   return true;
+}
+
+void SoundManager::StartTrack(AudioSource& bgm, std::shared_ptr<AudioClip> clip, float volume) {
+  // A fade still under way belongs to the track before; left running it would fade this one too
+  // (a fade-out would even stop it).
+  m_Fade.Stop();
+  bgm.Stop();
+  bgm.SetClip(std::move(clip));
+  bgm.SetVolume(volume);
+  bgm.loop = true;
+  bgm.spatialBlend = 0;
+  if (m_IsBGMOn) bgm.Play();
 }
 
 void SoundManager::StopBGM(ClearClip clearCurrentClip) {
@@ -173,14 +180,7 @@ void SoundManager::PlayBGMFadeIn(std::shared_ptr<AudioClip> clip, float fadeInTi
                                  std::function<void()> onFinish) {
   AudioSource* bgm = m_BGM.Get();
   if (!clip || !bgm) return;
-  // The fade in progress must not touch the volume any more from here on.
-  m_Fade.Stop();
-  bgm->Stop();
-  bgm->SetClip(std::move(clip));
-  bgm->SetVolume(0);
-  bgm->loop = true;
-  bgm->spatialBlend = 0;
-  if (m_IsBGMOn) bgm->Play();
+  StartTrack(*bgm, std::move(clip), 0);
   StartFade(FadeIn(fadeInTime, volume, std::move(onFinish)));
 }
 

@@ -51,7 +51,7 @@ class SoundManager : public SceneSingleton<SoundManager> {
 
   // --- music
   // False when no clip has the name (the music goes on untouched). Otherwise the clip loops on the
-  // music channel at `volume`, started at once while music is on.
+  // music channel at `volume`, started at once while music is on; a fade in progress stops.
   bool PlayBGM(std::string_view soundName, float volume = 1);
   bool PlayBGM(std::shared_ptr<engine::AudioClip> clip, float volume = 1);
   // With ClearClip::Yes the music channel also lets go of its clip, so EnableBGM has nothing to
@@ -144,6 +144,8 @@ class SoundManager : public SceneSingleton<SoundManager> {
   void StartSound(const SoundPlayInfo& info);
   // Starts the frame's requests that wait for an update, then forgets the frame's requests.
   void PlayRequested();
+  // Puts `clip` on the music channel, looping flat at `volume`, and starts it while music is on.
+  void StartTrack(engine::AudioSource& bgm, std::shared_ptr<engine::AudioClip> clip, float volume);
   void StartFade(engine::Task<> fade);
   engine::Task<> FadeIn(float fadeInTime, float volume, std::function<void()> onFinish);
   engine::Task<> FadeOut(float fadeOutTime, std::function<void()> onFinish);

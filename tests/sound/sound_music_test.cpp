@@ -122,6 +122,17 @@ TEST_F(SoundMusicTest, NewFadeStopsTheOneInProgress) {
   EXPECT_FALSE(sound.IsBGMPlaying());
 }
 
+TEST_F(SoundMusicTest, TrackStartedDuringACrossFadeKeepsPlayingAtItsVolume) {
+  SoundManager& sound = Sound();
+  sound.PlayBGM("bgm_tile", 1);
+  sound.CrossFadeBGM("other_bgm", 0.25f, 0.5f, 0.9f);
+  Frames(5);
+  ASSERT_TRUE(sound.PlayBGM("bgm_tile", 0.6f));
+  Frames(60);
+  EXPECT_TRUE(sound.IsBGMPlayingWith("bgm_tile")) << "neither stopped by the fade-out nor replaced after it";
+  EXPECT_EQ(MusicVolume(), 0.6f);
+}
+
 TEST_F(SoundMusicTest, CrossFadeGoesOverToTheNewTrack) {
   SoundManager& sound = Sound();
   sound.PlayBGM("bgm_tile", 1);
