@@ -1,0 +1,108 @@
+// What stands at the foot of the play window, the leaderboard strip of the endless game or the level
+// mode's goal bar: clear of the screen's bottom edge (and of a phone's gesture bar, where the device
+// reports one), yet not over the box's floor where the pieces come to rest. Both used to sit flush
+// with the edge, their rims cut off by the screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "engine/gui/camera.h"
+#include "engine/gui/screen.h"
+#include "engine/platform/safe_area.h"
+#include "game/panel_main_game.h"
+#include "play_fixture.h"
+#include "support/harness.h"
+#include "ui/ui.h"
+#include "ui/ui_tools.h"
+#include "ui/welcome/panel_welcome.h"
+
+namespace plumora::testing {
+namespace {
+
+// Canvas units between the strip's rim and the screen's (or the safe area's) bottom edge.
+constexpr float kMarginUnits = 16;
+
+struct Shape {
+  const char* name;
+  int width, height;
+  // Insets of the device's safe area in pixels; none on a desktop window.
+  float topInset = 0, bottomInset = 0;
+  friend void PrintTo(const Shape& s, std::ostream* out) { *out << s.name; }
+};
+
+// A node's rect on the screen, in pixels from the lower left.
+struct ScreenBox {
+  float left, bottom, right, top;
+};
+ScreenBox OnScreen(const engine::SceneNode& node) {
+  engine::Vector2 corners[4];
+  node.WorldCorners(corners);
+  engine::Camera* camera = engine::Camera::Main();
+  ScreenBox box{1e9f, 1e9f, -1e9f, -1e9f};
+  for (engine::Vector2 corner : corners) {
+    engine::Vector2 p = camera ? camera->WorldToScreenPoint(corner) : corner;
+    box = {std::min(box.left, p.x), std::min(box.bottom, p.y), std::max(box.right, p.x), std::max(box.top, p.y)};
+  }
+  return box;
+}
+
+struct Mode {
+  const char* name;
+  // Shown with data, the play window runs a level.
+  bool level;
+  const char* strip;
+  friend void PrintTo(const Mode& m, std::ostream* out) { *out << m.name; }
+};
+
+class BottomStripTest : public ::testing::TestWithParam<std::tuple<Shape, Mode>> {
+ protected:
+  ~BottomStripTest() override { engine::SafeArea::Set(std::nullopt); }
+};
+
+TEST_P(BottomStripTest, ClearsTheScreensEdgeAndLeavesTheBoxFloorUncovered) {
+  const auto& [shape, mode] = GetParam();
+  GameHarness harness(HarnessOptions{.width = shape.width, .height = shape.height});
+  if (shape.topInset > 0 || shape.bottomInset > 0)
+    engine::SafeArea::Set(engine::Rect{0, shape.bottomInset, static_cast<float>(shape.width),
+                                       shape.height - shape.topInset - shape.bottomInset});
+  StartUpAsReturningPlayer(harness);
+  if (HasFatalFailure()) return;
+  UIManager::Instance().HideWindow<Panel_Welcome>(Animate::No);
+  Panel_MainGame* game = UIManager::Instance().ShowWindow<Panel_MainGame>(
+      mode.level ? std::make_shared<UIWindowContextData>("", false) : nullptr);
+  ASSERT_TRUE(game);
+  harness.RunSeconds(0.5f);
+
+  engine::SceneNode* strip = UITools::FindDeepChild(game->Node(), mode.strip);
+  engine::SceneNode* floor = UITools::FindDeepChild(game->Node(), "coll_buttom");
+  ASSERT_TRUE(strip && floor);
+  ASSERT_TRUE(strip->ActiveInHierarchy());
+  const ScreenBox rim = OnScreen(*strip);
+  // The window fills the screen.
+  const float pixelsPerUnit = static_cast<float>(shape.width) / game->Node().RectSize().x;
+  ASSERT_GT(pixelsPerUnit, 0);
+
+  const float safeBottom = engine::Screen::safeArea().y;
+  EXPECT_GE(rim.bottom, safeBottom + kMarginUnits * pixelsPerUnit)
+      << "the strip's rim " << (rim.bottom - safeBottom) / pixelsPerUnit << " units above the edge";
+  // Half a pixel for rounding: the strip may cover the floor's wood, not the play field above it.
+  EXPECT_LE(rim.top, OnScreen(*floor).top + 0.5f) << "the strip reaches over the box's floor";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, BottomStripTest,
+    ::testing::Combine(::testing::Values(Shape{"Phone", 540, 960}, Shape{"WideWindow", 1280, 720},
+                                         Shape{"TabletShape", 1536, 2048},
+                                         // 390 x 844 points at 3 pixels a point, with its notch and gesture bar.
+                                         Shape{"NotchedPhoneWithGestureBar", 1170, 2532, 141, 102}),
+                       ::testing::Values(Mode{"Endless", false, "rank"}, Mode{"Level", true, "tra_levelBar"})),
+    [](const ::testing::TestParamInfo<std::tuple<Shape, Mode>>& info) {
+      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+}  // namespace
+}  // namespace plumora::testing
