@@ -16,6 +16,14 @@ bool Lists(const WatermelonSkinSave_Group& group, int skinID) {
                      [skinID](const WatermelonSkinSave& s) { return s.SkinID == skinID; });
 }
 
+// The skin slot a fruit level is drawn from; a level the table leaves out is logged and has none.
+const Watermelon_Skin_Level_Relationship* SlotOfLevel(int level) {
+  const auto* levels = TavolConfigController::Instance().tavolWatermelon_Skin_Level_RelationshipConfig;
+  const Watermelon_Skin_Level_Relationship* link = levels ? levels->GetByLevel(level) : nullptr;
+  if (!link) engine::Log::Error("水果等级{}没有对应的皮肤类型", level);
+  return link;
+}
+
 }  // namespace
 
 bool PlayerSave_PlayerDataManager::HaveSkin(const SkinData& skin) {
@@ -53,24 +61,15 @@ WatermelonSkinSave_Group* PlayerSave_PlayerDataManager::GetWatermelonSkinSaveDat
 }
 
 WatermelonSkinSave_Group* PlayerSave_PlayerDataManager::GetWatermelonSkinSaveGroup(int level) {
-  const auto* levels = TavolConfigController::Instance().tavolWatermelon_Skin_Level_RelationshipConfig;
-  const Watermelon_Skin_Level_Relationship* link = levels ? levels->GetByLevel(level) : nullptr;
-  if (!link) {
-    engine::Log::Error("水果等级{}没有对应的皮肤类型", level);
-    return nullptr;
-  }
-  return GetWatermelonSkinSaveData(link->SkinType);
+  const Watermelon_Skin_Level_Relationship* link = SlotOfLevel(level);
+  return link ? GetWatermelonSkinSaveData(link->SkinType) : nullptr;
 }
 
 const SkinData* PlayerSave_PlayerDataManager::GetWatermelonNowSkinSave(int level) {
-  const TavolConfigController& config = TavolConfigController::Instance();
-  const auto* levels = config.tavolWatermelon_Skin_Level_RelationshipConfig;
-  const Tavol_WatermelonSkinConfig* skins = config.tavol_WatermelonSkinConfig;
-  const Watermelon_Skin_Level_Relationship* link = levels ? levels->GetByLevel(level) : nullptr;
-  if (!link || !skins) {
-    engine::Log::Error("水果等级{}没有对应的皮肤类型", level);
-    return nullptr;
-  }
+  const Watermelon_Skin_Level_Relationship* link = SlotOfLevel(level);
+  // Without the skin table start-up has already stopped with its reason.
+  const Tavol_WatermelonSkinConfig* skins = TavolConfigController::Instance().tavol_WatermelonSkinConfig;
+  if (!link || !skins) return nullptr;
   const WatermelonSkinSave_Group* group = GetWatermelonSkinSaveData(link->SkinType);
   if (group && group->WatermelonSkinDatas_Choose)
     if (const SkinData* chosen = skins->GetOrDefault(group->WatermelonSkinDatas_Choose->SkinID)) return chosen;
