@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/crypto/base64.h"
-#include "engine/replay/recording.h"
+#include "engine/replay/recording_chain.h"
 #include "server/auth_block.h"
 #include "server/calendar.h"
 #include "server/player_text.h"
@@ -288,8 +288,9 @@ Reply RankService::RecordingReply(const Json& body) {
   if (!recording) throw Refusal{400, "Recording must be Base64"};
   if (recording->size() > Limits::kMaxRecordingBytes) throw Refusal{413, "the recording is larger than 1 MB"};
   auto bytes = reinterpret_cast<const std::uint8_t*>(recording->data());
-  engine::DecodedRecording decoded = engine::DecodeRecording({bytes, recording->size()});
-  if (!decoded.recording) throw Refusal{400, "the recording cannot be read: " + decoded.error};
+  // A continued game's parts come as a chain, bounded in parts and bytes before any is replayed.
+  engine::DecodedRecordingChain decoded = engine::DecodeRecordingChain({bytes, recording->size()});
+  if (!decoded.error.empty()) throw Refusal{400, "the recording cannot be read: " + decoded.error};
   switch (store_.AttachRecording(userId, requestId, *recording)) {
     case AttachOutcome::Attached:
       if (recordingArrived_) recordingArrived_();

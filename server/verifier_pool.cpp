@@ -8,7 +8,7 @@
 #include <span>
 
 #include "engine/crypto/guid.h"
-#include "engine/replay/recording.h"
+#include "engine/replay/recording_chain.h"
 #include "server/log_time.h"
 
 namespace rankd {
@@ -42,24 +42,31 @@ struct ClaimProblem {
   Settlement settlement = Settlement::Rejected;
 };
 
-// Why the recording cannot back the score without playing it, or nothing when it may.
+// Why the recording cannot back the score without playing it, or nothing when it may. A continued
+// game comes as a chain of parts, the last of which ended on the score; the replay checks that each
+// part starts from the board the one before it left, so only the first part's start is left to
+// check here.
 std::optional<ClaimProblem> ProblemWith(const HeldScore& held) {
   auto bytes = std::as_bytes(std::span(held.recording));
-  engine::DecodedRecording decoded =
-      engine::DecodeRecording({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-  if (!decoded.recording) return ClaimProblem{"unreadable recording: " + decoded.error};
-  const engine::Recording& recording = *decoded.recording;
-  if (recording.mode != kEndlessMode) return ClaimProblem{"a recording of a level, not of an endless game"};
+  engine::DecodedRecordingChain decoded = engine::DecodeRecordingChain(
+      {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  if (!decoded.error.empty()) return ClaimProblem{"unreadable recording: " + decoded.error};
+  for (const engine::Recording& part : decoded.parts)
+    if (part.mode != kEndlessMode) return ClaimProblem{"a recording of a level, not of an endless game"};
+  const engine::Recording& recording = decoded.parts.back();
   if (!recording.result.decided) return ClaimProblem{"a recording of a game that was left, not lost"};
   if (recording.result.score != held.score) {
     return ClaimProblem{"a recording of a game that claims " + std::to_string(recording.result.score) + ", not " +
                         std::to_string(held.score)};
   }
-  // Its board and score come from the player's own data, which a replay takes as given: the
-  // replay would match whatever board was written there. An honest player continues games too,
-  // so it is not held against them.
-  if (ContinuesASavedBoard(recording)) {
-    return ClaimProblem{"a game continued from a saved board, whose start no replay can check",
+  // The first part's board and score come from the player's own data, which a replay takes as
+  // given: the replay would match whatever board was written there. That is a game continued from
+  // a board whose own recording is not there (saved by an older build, or lost with it); an honest
+  // player continues games too, so it is not held against them.
+  if (ContinuesASavedBoard(decoded.parts.front())) {
+    return ClaimProblem{decoded.parts.size() == 1
+                            ? "a game continued from a saved board, whose start no replay can check"
+                            : "a chain whose first part continues a saved board, whose start no replay can check",
                         Settlement::Unverifiable};
   }
   return std::nullopt;

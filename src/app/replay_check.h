@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/replay/recording.h"
 
@@ -19,10 +20,16 @@ struct ReplayVerdict {
   Kind kind = Kind::Unusable;
   engine::RecordingResult claimed;
   engine::RecordingResult replayed;
-  std::string error;  // why a recording is unusable
+  std::string error;  // why a recording is unusable, or where a chain breaks
+  std::string part;   // in a chain, the part the verdict is about ("part 2 of 3")
 };
 
 ReplayVerdict VerifyRecording(const engine::Recording& recording);
+// A game played in parts (see recording_chain.h): the first part from a fresh start, then each
+// later one only if the board it starts from is, byte for byte, the board the replay of the part
+// before saved when that part was left. The verdict of the first part that fails, or of the last.
+ReplayVerdict VerifyRecordingChain(const std::vector<engine::Recording>& parts);
+// A single recording or a chain of them.
 ReplayVerdict VerifyRecordingBytes(std::span<const uint8_t> bytes);
 ReplayVerdict VerifyRecordingFile(const std::filesystem::path& path);
 

@@ -281,6 +281,7 @@ void Panel_MainGame::Save() {
     PlayerSave_LevelManager::Instance().SaveChallengeLevelData(board.lastScore, board.nowWatermelonLevel,
                                                                board.nextWatermelonLevel, std::move(board.fruitDatas),
                                                                board.lastGameStartTime, board.lastGameMergeCount);
+    GameRecords::Instance().BoardSaved(Standing());
     return;
   }
   if (!levelMode_) return;
@@ -320,9 +321,10 @@ PlayerSave_LevelData Panel_MainGame::BoardData(const std::vector<WatermelonCreat
 // The saved game of the mode being played goes; the other mode's stays.
 void Panel_MainGame::CleanSavedGame() {
   if (keepSavedGame_) return;
-  if (isChallenge)
+  if (isChallenge) {
     PlayerSave_LevelManager::Instance().CleanChallengeLevelData();
-  else
+    GameRecords::Instance().BoardCleared();
+  } else
     PlayerSave_CheckPointManager::Instance().Clean();
 }
 

@@ -9,7 +9,7 @@
 #include "engine/app/application.h"
 #include "engine/app/log.h"
 #include "engine/crypto/base64.h"
-#include "engine/replay/recording.h"
+#include "engine/replay/recording_chain.h"
 #include "rank/corvel_rank_helper.h"
 
 namespace plumora {
@@ -61,7 +61,7 @@ std::optional<PendingRecording> Parse(const fs::path& file, const std::string& t
   std::optional<std::string> bytes = engine::Base64Decode(*encoded);
   if (!bytes) return std::nullopt;
   std::vector<uint8_t> recording(bytes->begin(), bytes->end());
-  if (!engine::DecodeRecording(recording).recording) return std::nullopt;
+  if (!engine::DecodeRecordingChain(recording).error.empty()) return std::nullopt;
   return PendingRecording{file, *userId, *requestId, std::move(recording)};
 }
 

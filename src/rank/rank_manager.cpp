@@ -68,7 +68,7 @@ std::vector<uint8_t> RecordingOfGameWith(int score) {
   GameRecords* records = GameRecords::InstanceNotAutoCreate();
   const std::optional<engine::Recording>* last = records ? &records->LastRecording() : nullptr;
   if (!last || !*last || !(*last)->result.decided || (*last)->result.score != score) return {};
-  return engine::EncodeRecording(**last);
+  return records->LastUpload();
 }
 
 engine::Task<> SendRecording(std::string userId, std::string requestId, std::vector<uint8_t> recording) {

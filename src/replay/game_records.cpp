@@ -12,7 +12,10 @@
 #include "engine/core/time.h"
 #include "engine/gui/screen.h"
 #include "engine/physics/physics2d.h"
+#include "engine/replay/recording_chain.h"
 #include "engine/store/player_prefs.h"
+#include "replay/recording_so_far.h"
+#include "save/player_save_level_manager.h"
 
 #ifndef PLUMORA_BUILD_ID
 #define PLUMORA_BUILD_ID "dev"
@@ -32,15 +35,31 @@ std::optional<std::filesystem::path> ReplayFolder() {
 
 }  // namespace
 
-engine::DecodedRecording GameRecords::ReadFile(const std::filesystem::path& path) {
+std::optional<std::vector<uint8_t>> GameRecords::ReadBytes(const std::filesystem::path& path, std::string& error) {
   std::error_code ec;
   auto size = std::filesystem::file_size(path, ec);
-  if (ec) return {std::nullopt, "cannot read " + path.string() + ": " + ec.message()};
-  if (size > engine::kMaxRecordingBytes) return {std::nullopt, "the recording is larger than 1 MB"};
+  if (ec) {
+    error = "cannot read " + path.string() + ": " + ec.message();
+    return std::nullopt;
+  }
+  if (size > engine::kMaxRecordingBytes) {
+    error = "the recording is larger than 1 MB";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.eof() && in.fail()) return {std::nullopt, "cannot read " + path.string()};
-  return engine::DecodeRecording(bytes);
+  if (!in.eof() && in.fail()) {
+    error = "cannot read " + path.string();
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+engine::DecodedRecording GameRecords::ReadFile(const std::filesystem::path& path) {
+  std::string error;
+  std::optional<std::vector<uint8_t>> bytes = ReadBytes(path, error);
+  if (!bytes) return {std::nullopt, error};
+  return engine::DecodeRecording(*bytes);
 }
 
 std::string GameRecords::WhyUnplayable(const engine::Recording& recording) {
@@ -110,6 +129,16 @@ void GameRecords::GameStarting(const GameStanding& previous, RecordedMode mode, 
     r.settings.push_back({key, isInt, std::move(value)});
   }
   r.carried = {aim.cloudX, aim.followX, aim.fingerX};
+  earlier_.clear();
+  leftUnsaved_ = false;
+  if (mode == RecordedMode::Endless) {
+    // A board with pieces is continued: the parts kept beside it go before this one. A new board
+    // leaves nothing to continue.
+    if (PlayerSave_LevelManager::Instance().data().fruitDatas.empty())
+      RecordingSoFar::Clear();
+    else
+      earlier_ = RecordingSoFar::For(engine::PlayerPrefs::GetString(PlayerSave_LevelManager::saveName));
+  }
   current_ = std::move(r);
   drops_ = 0;
   if (engine) engine->Recorder().Begin();
@@ -123,7 +152,42 @@ void GameRecords::Finish(const GameStanding& standing, bool decided) {
   r.result = {decided, standing.score, standing.merges, drops_, standing.boardDigest,
               static_cast<uint32_t>(r.frames.size())};
   Keep(r);
+  leftUnsaved_ = !decided && r.mode == static_cast<uint8_t>(RecordedMode::Endless);
   last_ = std::move(r);
+  lastEarlier_ = std::move(earlier_);
+  earlier_.clear();
+}
+
+void GameRecords::BoardSaved(const GameStanding& standing) {
+  std::vector<engine::Recording> parts;
+  if (current_ && current_->mode == static_cast<uint8_t>(RecordedMode::Endless)) {
+    parts = earlier_;
+    engine::Recording& part = parts.emplace_back(*current_);
+    if (engine::Engine* engine = engine::Engine::Current()) part.frames = engine->Recorder().SoFar();
+    part.result = {false, standing.score, standing.merges, drops_, standing.boardDigest,
+                   static_cast<uint32_t>(part.frames.size())};
+  } else if (leftUnsaved_ && last_) {
+    parts = lastEarlier_;
+    parts.push_back(*last_);
+  } else {
+    // No game here to vouch for the board: what is kept stays, and goes only with a board it fits.
+    return;
+  }
+  leftUnsaved_ = false;
+  RecordingSoFar::Keep(engine::PlayerPrefs::GetString(PlayerSave_LevelManager::saveName), parts);
+}
+
+void GameRecords::BoardCleared() { RecordingSoFar::Clear(); }
+
+std::vector<uint8_t> GameRecords::LastUpload() const {
+  if (!last_) return {};
+  std::vector<std::vector<uint8_t>> parts;
+  for (const engine::Recording& part : lastEarlier_) parts.push_back(engine::EncodeRecording(part));
+  parts.push_back(engine::EncodeRecording(*last_));
+  // Past the bounds the service would refuse it whole; alone, the last part is at least taken.
+  if (parts.size() > engine::kMaxChainParts || engine::RecordingChainBytes(parts) > engine::kMaxRecordingBytes)
+    return std::move(parts.back());
+  return engine::EncodeRecordingChain(parts);
 }
 
 void GameRecords::Keep(const engine::Recording& recording) {

@@ -60,12 +60,25 @@ class GameRecords : public SceneSingleton<GameRecords> {
   void GameDecided(const GameStanding& standing) { Finish(standing, true); }
   void GameLeft(const GameStanding& standing) { Finish(standing, false); }
 
+  // The endless board was just saved, the game standing at `standing`: what the game has been so
+  // far (the parts it was continued from and this one up to now, or the game just left) is kept
+  // beside it, so the game the board is continued in can send them all.
+  void BoardSaved(const GameStanding& standing);
+  // The endless board was cleared: nothing is continued from it.
+  void BoardCleared();
+
   // The next game starts as the recorded one did: with its seed instead of a drawn one, and with
   // its aim.
   void ReplayStart(const engine::Recording& recording);
   // The last game that ended or was left, empty before the first.
   const std::optional<engine::Recording>& LastRecording() const { return last_; }
-  void ForgetLastRecording() { last_.reset(); }
+  void ForgetLastRecording() {
+    last_.reset();
+    lastEarlier_.clear();
+  }
+  // What goes up for the last game: its recording, behind the parts it was continued from when
+  // there are any and a rank service takes them all (a chain, see recording_chain.h).
+  std::vector<uint8_t> LastUpload() const;
 
   // The build this binary is; a recording of another build does not replay here.
   static const char* BuildId();
@@ -73,6 +86,8 @@ class GameRecords : public SceneSingleton<GameRecords> {
   static const std::vector<std::pair<const char*, bool>>& RecordedSettings();
   // The recording in `path`, or why it cannot be read (missing, larger than the cap, damaged).
   static engine::DecodedRecording ReadFile(const std::filesystem::path& path);
+  // The bytes of a recording file (or of a chain), or nothing with `error` set.
+  static std::optional<std::vector<uint8_t>> ReadBytes(const std::filesystem::path& path, std::string& error);
   // Why this build cannot play the recording again (another build made it, it has no frames, its
   // mode is unknown); empty when it can.
   static std::string WhyUnplayable(const engine::Recording& recording);
@@ -86,6 +101,11 @@ class GameRecords : public SceneSingleton<GameRecords> {
 
   std::optional<engine::Recording> current_;
   std::optional<engine::Recording> last_;
+  // The parts the current game and the last one were continued from, oldest first.
+  std::vector<engine::Recording> earlier_;
+  std::vector<engine::Recording> lastEarlier_;
+  // The last game is an endless game just left, whose board is saved next (going home).
+  bool leftUnsaved_ = false;
   std::optional<uint64_t> replaySeed_;
   std::optional<StartingAim> replayAim_;
   int64_t drops_ = 0;

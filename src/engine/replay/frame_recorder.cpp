@@ -23,6 +23,12 @@ std::vector<RecordedFrame> FrameRecorder::End() {
   return std::move(frames_);
 }
 
+std::vector<RecordedFrame> FrameRecorder::SoFar() const {
+  std::vector<RecordedFrame> frames = frames_;
+  if (!inputsTaken_ && !frames.empty()) frames.pop_back();
+  return frames;
+}
+
 void FrameRecorder::FrameBegan(uint32_t ticks) {
   ticks_ = ticks;
   phase_ = FramePhase::Input;

@@ -19,6 +19,9 @@ class FrameRecorder {
   bool Recording() const { return recording_; }
   // The frames since Begin; the recorder stops.
   std::vector<RecordedFrame> End();
+  // The frames End would give now, while the recording goes on: what a game saved in the middle
+  // of play has been, for a game that may never get to its end (a phone ends it in the background).
+  std::vector<RecordedFrame> SoFar() const;
   size_t FrameCount() const { return frames_.size(); }
   // Where the frame in progress stands.
   FramePhase Phase() const { return phase_; }
