@@ -3,6 +3,8 @@
 // for a fixture whose WindowData says so): what every test of the play window starts from.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/app_init.h"
 #include "engine/app/log.h"
 #include "engine/gui/input.h"
@@ -29,6 +31,8 @@ inline void StartUpAsReturningPlayer(GameHarness& harness) {
 
 class PlayFixture : public ::testing::Test {
  protected:
+  explicit PlayFixture(HarnessOptions options = {}) : harness(std::move(options)) {}
+
   void SetUp() override {
     StartUpAsReturningPlayer(harness);
     if (HasFatalFailure()) return;
