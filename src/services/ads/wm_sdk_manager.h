@@ -38,9 +38,10 @@ class WMSDKManager : public SceneSingleton<WMSDKManager> {
   // The wait before the next retry of a failed load.
   float waitSecond() const { return waitSecond_; }
 
-  // Build settings (adAppKey, adUnitId); true in the shipped game.
+  // Build settings (adAppKey, adUnitId).
   std::string appKey;
   std::string _rewardAdAID;
+  // Videos switched on; true in the shipped game.
   bool _canVideo = true;
 
  private:
