@@ -21,14 +21,15 @@ namespace {
 constexpr std::string_view kConfirmKey =
     "Are you sure you want to spend <color=yellow>{0}</color> gold coins to purchase the item?";
 
-bool IsChosen(const SkinData& skin) {
+// The skin the player chose for the slot `skin` belongs to; null before any choice.
+const WatermelonSkinSave* ChoiceInSlotOf(const SkinData& skin) {
   const WatermelonSkinSave_Group* group = PlayerSave_PlayerDataManager::Instance().GetWatermelonSkinSaveData(skin.SkinType);
-  return group && group->WatermelonSkinDatas_Choose && group->WatermelonSkinDatas_Choose->SkinID == skin.SkinID;
+  return group && group->WatermelonSkinDatas_Choose ? &*group->WatermelonSkinDatas_Choose : nullptr;
 }
 
-bool SlotHasChoice(const SkinData& skin) {
-  const WatermelonSkinSave_Group* group = PlayerSave_PlayerDataManager::Instance().GetWatermelonSkinSaveData(skin.SkinType);
-  return group && group->WatermelonSkinDatas_Choose;
+bool IsChosen(const SkinData& skin) {
+  const WatermelonSkinSave* choice = ChoiceInSlotOf(skin);
+  return choice && choice->SkinID == skin.SkinID;
 }
 
 bool Unseen(const SkinData& skin) {
@@ -74,7 +75,7 @@ void SkinLoader_ShopButton::SetData(const SkinData& skin, GRadioButtonLoader* gr
   if (txt_Need) txt_Need->SetText(std::to_string(skin.Unlock.NeedGold));
   if (radio_) radio_->gRadioButtonLoader = group;
   Refresh();
-  if (skin.IsDefault && !SlotHasChoice(skin) && radio_) radio_->Click();
+  if (skin.IsDefault && !ChoiceInSlotOf(skin) && radio_) radio_->Click();
   OnSetData(skin, group);
 }
 
