@@ -248,9 +248,12 @@ std::optional<PieceBoxWatch> PieceBoxWatch::For(const Panel_MainGame& game) {
 
 std::vector<PieceBoxWatch::Outside> PieceBoxWatch::Check(const Panel_MainGame& game) {
   std::vector<Outside> outside;
-  std::unordered_map<const engine::SceneNode*, int> pastNow;
   if (!game.Creater()) return outside;
-  for (engine::SceneNode* node : game.Creater()->GetActiveChildren()) {
+  // Asked every frame of every game: while all pieces are well inside, it allocates nothing.
+  pastNow_.clear();
+  for (const auto& child : game.Creater()->GetWatermelonParent().Children()) {
+    const engine::SceneNode* node = child.get();
+    if (!node->ActiveSelf()) continue;
     auto* piece = node->GetComponent<Watermelon>();
     if (!piece || !piece->Circle()) continue;
     engine::Vector3 p = node->LocalPosition();
@@ -258,11 +261,11 @@ std::vector<PieceBoxWatch::Outside> PieceBoxWatch::Check(const Panel_MainGame& g
     float past = std::max({box_.left - (p.x - r), (p.x + r) - box_.right, box_.floor - (p.y - r)});
     if (past <= kTolerance) continue;
     auto before = pastFrames_.find(node);
-    int frames = pastNow[node] = before == pastFrames_.end() ? 1 : before->second + 1;
+    int frames = pastNow_[node] = before == pastFrames_.end() ? 1 : before->second + 1;
     bool centreOut = p.x < box_.left || p.x > box_.right || p.y < box_.floor;
     if (centreOut || frames > kGraceFrames) outside.push_back({piece->cur_level(), {p.x, p.y}, r, past, frames});
   }
-  pastFrames_ = std::move(pastNow);
+  pastFrames_.swap(pastNow_);
   return outside;
 }
 

@@ -83,7 +83,9 @@ class PieceBoxWatch {
   explicit PieceBoxWatch(Box box) : box_(box) {}
 
   Box box_;
-  std::unordered_map<const engine::SceneNode*, int> pastFrames_;
+  // The frames in a row each piece has been past a face, as of the last check; the next check
+  // counts into the other map, its table kept from the check before.
+  std::unordered_map<const engine::SceneNode*, int> pastFrames_, pastNow_;
 };
 
 class AutoPlayer {
