@@ -13,6 +13,14 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/scene.h"
 
+// Box2D times the phases of every step, and of every island in it, with the wall clock for
+// b2World::GetProfile: a score of clock reads a step, a twentieth of an autoplayed game's time,
+// for figures the game never reads. The program's own b2Timer comes first for the dynamic linker
+// (and for a static link), so a step reads no clock and the profile stays at zero.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }
+
 namespace engine {
 namespace {
 

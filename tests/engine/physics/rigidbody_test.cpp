@@ -1,5 +1,6 @@
 #include "engine/physics/rigidbody2d.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -329,6 +330,33 @@ TEST(PhysicsDeterminism, SameSceneTwiceGivesBitIdenticalPositions) {
   }
   EXPECT_GT(first.back().y, 0) << "the pile stands in the box";
   EXPECT_LT(first.back().y, 6);
+}
+
+// Box2D's step times its phases with the wall clock for a profile nobody reads; the game's own
+// timer stands in for the library's, in the library's calls too, so a step reads no clock. A pile
+// of awake circles takes tens of microseconds a step, which the library's timer would show.
+TEST(PhysicsDeterminism, AStepReadsNoClock) {
+  b2World world({0, -10});
+  b2BodyDef floorDef;
+  b2PolygonShape floorShape;
+  floorShape.SetAsBox(5, 0.5f);
+  world.CreateBody(&floorDef)->CreateFixture(&floorShape, 0);
+  b2CircleShape circle;
+  circle.m_radius = 0.2f;
+  for (int i = 0; i < 60; ++i) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(-2 + static_cast<float>(i % 10) * 0.41f, 1 + static_cast<float>(i / 10) * 0.41f);
+    world.CreateBody(&def)->CreateFixture(&circle, 1);
+  }
+  float timed = 0;
+  for (int step = 0; step < 60; ++step) {
+    world.Step(Physics2D::kFixedStep, 8, 3);
+    const b2Profile& profile = world.GetProfile();
+    timed += profile.step + profile.collide + profile.solve + profile.solveTOI + profile.broadphase;
+  }
+  EXPECT_EQ(timed, 0);
+  EXPECT_GT(world.GetContactCount(), 0) << "the circles touch, so the steps had work to time";
 }
 
 }  // namespace
