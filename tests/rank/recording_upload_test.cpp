@@ -2,9 +2,13 @@
 // service may get over is made again and one it refused is not; it stays on disk until the service
 // has answered for it and goes again once the service answers again; a game the built-in player
 // plays against the real service reaches the boards once the service has replayed it, even when
-// the game was closed before its recording got through; a score without a recorded game sends none.
+// the game was closed before its recording got through, or was killed in the background midway and
+// continued at the next start; a score without a recorded game sends none.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <time.h>
 
 #include <chrono>
@@ -24,6 +28,8 @@
 #include "rank/pending_recordings.h"
 #include "replay/game_records.h"
 #include "server/live_service.h"
+#include "replay/recording_so_far.h"
+#include "support/endless_play.h"
 #include "support/loopback_http_server.h"
 #include "support/temp_dir.h"
 #include "ui/ui.h"
@@ -328,6 +334,84 @@ TEST_F(ClosedGameLiveTest, ARecordingCutOffByClosingTheGameGoesAtTheNextStart) {
   rankd::testing::HttpResult board = service.Ask({{"RankID", 5}});
   ASSERT_EQ(board.body["Rank"].size(), 1u);
   EXPECT_EQ(board.body["Rank"][0]["History_Score"], std::to_string(score));
+}
+
+constexpr const char* kKilledGameDir = "PLUMORA_KILLED_GAME_DIR";
+
+// The child half of the test below: the start of a game, then the background, where it stays
+// until it is killed, as a phone ends an app it no longer shows.
+TEST(KilledGameChild, PlaysThenWaitsInTheBackgroundToBeKilled) {
+  const char* dir = std::getenv(kKilledGameDir);
+  if (!dir) GTEST_SKIP() << "the child half of ContinuedGameLiveTest";
+  GameHarness game({.dataDir = std::string(dir)});
+  engine::PlayerPrefs::SetString("UserName", "Tester");
+  EndlessPlay player(game);
+  ASSERT_TRUE(player.ReachMenu());
+  ASSERT_TRUE(player.Open("btn_start"));
+  ASSERT_TRUE(player.Drop(8));
+  game.Engine().SendApplicationPause(true);
+  for (;;) {
+    game.RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// Starts the child half over `data` and kills it (SIGKILL, no quit) once its board is saved with
+// the recording so far beside it; whether it got there.
+bool PlayUntilKilledInTheBackground(const fs::path& data) {
+  std::string filter = "--gtest_filter=KilledGameChild.*";
+  std::string exe = fs::read_symlink("/proc/self/exe").string();
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.push_back(std::string(kKilledGameDir) + "=" + data.string());
+  std::vector<char*> envp, argv = {exe.data(), filter.data(), nullptr};
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawn(&child, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
+  const fs::path kept = data / RecordingSoFar::kFolder;
+  auto saved = [&] { return fs::exists(kept) && !fs::is_empty(kept); };
+  for (int i = 0; i < 600 && !saved(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return saved() && WIFSIGNALED(status);
+}
+
+// A game killed in the background keeps its recording so far beside its board; continued at the
+// next start and played to its end, it goes up whole and reaches the boards.
+class ContinuedGameLiveTest : public InUtc {
+ protected:
+  rankd::testing::LiveService service{rankd::testing::StoreKind::Sqlite};
+};
+
+TEST_F(ContinuedGameLiveTest, AGameKilledInTheBackgroundIsVerifiedOnceContinuedAndEnded) {
+  ASSERT_TRUE(service.Ready());
+  service.SetNow(HarnessOptions{}.now.time_since_epoch().count());
+  service.HoldTopScores(100);
+  TempDir data;
+  ASSERT_TRUE(PlayUntilKilledInTheBackground(data.path));
+
+  GameHarness again({.dataDir = data.path.string(),
+                     .rankUrl = "http://127.0.0.1:" + std::to_string(service.Port()) + "/rank"});
+  EndlessPlay player(again);
+  AutoPlayer finisher(again.Engine(), 1, [](const std::string&) {});
+  ASSERT_TRUE(player.ReachMenu());
+  ASSERT_TRUE(player.Open("btn_Continue"));
+  AutoPlayReport report = finisher.Run();
+  ASSERT_TRUE(report.Passed()) << report.error;
+  ASSERT_TRUE(again.RunUntil(
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        rankd::VerificationCounts counts = service.Store().Verifications();
+        return counts.verified + counts.rejected == 1;
+      },
+      120));
+  EXPECT_EQ(service.Store().Verifications().verified, 1) << service.VerifierLog();
+  EXPECT_NE(service.VerifierLog().find("part 2 of 2"), std::string::npos) << service.VerifierLog();
+  rankd::testing::HttpResult board = service.Ask({{"RankID", 5}});
+  ASSERT_EQ(board.body["Rank"].size(), 1u);
+  EXPECT_EQ(board.body["Rank"][0]["History_Score"], std::to_string(report.games[0].score));
 }
 
 }  // namespace
