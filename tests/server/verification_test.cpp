@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "engine/replay/recording_chain.h"
 #include "server/live_service.h"
 #include "server/recorded_games.h"
 
@@ -168,6 +169,15 @@ TEST_P(VerificationTest, ABadRecordingIsAnErrorAndTheHeldScoreWaitsOn) {
   notBase64["Recording"] = "not base64!";
   nlohmann::ordered_json noRequest = GameClient::Recording("id-bad", "bad-1", good);
   noRequest.erase("RequestID");
+  // Chains of parts, refused before any part is replayed.
+  auto chain = [](const std::vector<std::string>& parts) {
+    std::vector<std::vector<std::uint8_t>> bytes;
+    for (const std::string& part : parts) bytes.emplace_back(part.begin(), part.end());
+    std::vector<std::uint8_t> out = engine::EncodeRecordingChain(bytes);
+    return std::string(out.begin(), out.end());
+  };
+  std::string damaged = good;
+  damaged[damaged.size() / 2] ^= 0x5a;
   const struct {
     const char* name;
     std::string body;
@@ -185,6 +195,9 @@ TEST_P(VerificationTest, ABadRecordingIsAnErrorAndTheHeldScoreWaitsOn) {
        R"({"RankID":8,"UserID":"id-bad","RequestID":"bad-1","Recording":)" + std::string(500000, '[') +
            std::string(500000, ']') + "}",
        413, "4096"},
+      {"a chain of too many parts", upload("id-bad", "bad-1", chain(std::vector<std::string>(33, good.substr(0, 20)))),
+       400, "more than 32"},
+      {"a chain with a damaged part", upload("id-bad", "bad-1", chain({good, damaged})), 400, "part 2 of the chain"},
       {"another player's held score", upload("id-other", "bad-1", good), 200, "not needed"},
   };
   for (const auto& c : cases) {
