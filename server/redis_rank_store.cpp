@@ -3,9 +3,11 @@
 #include <hiredis/hiredis.h>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "server/connection_pool.h"
+#include "server/redis_redirect.h"
 
 namespace rankd {
 namespace {
@@ -35,6 +37,11 @@ constexpr const char* kPrefix = "{plumora}:";
 constexpr const char* kUntaggedPrefix = "plumora:";
 // Redirects one command may follow before the cluster counts as unreachable.
 constexpr int kMaxRedirects = 5;
+// While the slot moves, a script over keys some of which have gone across and some not (new ones
+// among them) is answered "TRYAGAIN" by both nodes until the move is done; moving one slot takes
+// moments, so the command waits a little before it counts as failed.
+constexpr int kTryAgainWaits = 40;
+constexpr auto kTryAgainPause = std::chrono::milliseconds(50);
 // Ready scores one claim looks at while other instances take them first.
 constexpr int kClaimAttempts = 5;
 // Scores looked at per drop; the next pass takes the rest.
@@ -231,24 +238,41 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
 
   // Sends one command; reconnects once if the link broke since the last one. On Redis Cluster a
-  // node that does not keep the store's slot answers "MOVED <slot> <host>:<port>", and the
-  // connection goes over to that node for good.
+  // node that does not keep the store's slot answers "MOVED", and the connection goes over to the
+  // node named for good; while the slot is being moved to another node, a key that has gone there
+  // already is answered "ASK", and that node is asked this once (see redis_redirect.h).
   Reply Command(const std::vector<std::string>& args) {
-    for (int redirects = 0; redirects <= kMaxRedirects; ++redirects) {
-      Reply reply = Send(args);
+    std::unique_ptr<Connection> asked;
+    int redirects = 0, waits = 0;
+    for (;;) {
+      Reply reply = asked ? asked->Asking(args) : Send(args);
       if (reply->type != REDIS_REPLY_ERROR) return reply;
       std::string error = ReplyText(reply.get());
-      if (!error.starts_with("MOVED ")) throw StoreError("Redis refused a command: " + error);
-      size_t colon = error.rfind(':');
-      size_t space = error.rfind(' ', colon);
-      if (colon == std::string::npos || space == std::string::npos) throw StoreError("Redis redirected oddly: " + error);
-      // An empty host is the node that answered.
-      std::string host = error.substr(space + 1, colon - space - 1);
-      if (!host.empty()) host_ = host;
-      port_ = std::atoi(error.c_str() + colon + 1);
+      if (error.starts_with("TRYAGAIN") && waits < kTryAgainWaits) {
+        // From the start again once the move has had a moment.
+        ++waits;
+        redirects = 0;
+        asked.reset();
+        std::this_thread::sleep_for(kTryAgainPause);
+        continue;
+      }
+      std::optional<RedisRedirect> redirect = ParseRedisRedirect(error);
+      if (!redirect) {
+        if (error.starts_with("MOVED ") || error.starts_with("ASK ")) throw StoreError("Redis redirected oddly: " + error);
+        throw StoreError("Redis refused a command: " + error);
+      }
+      if (++redirects > kMaxRedirects) throw StoreError("Redis keeps redirecting to another node");
+      const std::string& from = asked ? asked->host_ : host_;
+      std::string host = redirect->host.empty() ? from : redirect->host;
+      if (redirect->kind == RedisRedirect::Kind::Ask) {
+        asked = std::make_unique<Connection>(host, redirect->port);
+        continue;
+      }
+      asked.reset();
+      host_ = host;
+      port_ = redirect->port;
       Disconnect();
     }
-    throw StoreError("Redis keeps redirecting to another node");
   }
 
   // Runs a script by its digest, loading it first on this server if it does not know it yet.
@@ -261,8 +285,10 @@ class Connection {
       return Command(command);
     } catch (const StoreError& e) {
       if (std::string(e.what()).find("NOSCRIPT") == std::string::npos) throw;
-      sha = ReplyText(Command({"SCRIPT", "LOAD", source}).get());
-      command[1] = sha;
+      // Not known where it ran (a restarted server, or the node a moving slot sent it to): the
+      // script itself goes, and that node keeps it for the next time.
+      command[0] = "EVAL";
+      command[1] = source;
       return Command(command);
     }
   }
@@ -270,6 +296,13 @@ class Connection {
   std::string submitSha, namesSha, attachSha, claimSha, settleSha, dropSha;
 
  private:
+  // The command on a node that is taking the store's slot over, for a key it has already.
+  Reply Asking(const std::vector<std::string>& args) {
+    Reply asking = Send({"ASKING"});
+    if (asking->type == REDIS_REPLY_ERROR) return asking;
+    return Send(args);
+  }
+
   Reply Send(const std::vector<std::string>& args) {
     for (int attempt = 0; attempt < 2; ++attempt) {
       if (!context_) Connect();

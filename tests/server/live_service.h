@@ -36,6 +36,8 @@ class LiveService {
   // Waits (a minute at most) until `settled` held scores have been verified or rejected in all.
   VerificationCounts WaitUntilSettled(std::int64_t settled);
   std::string VerifierLog() const { return verifierLog_.str(); }
+  // The requests' log lines, each with what became of it.
+  std::string RequestLog() const { return log_.str(); }
 
 
   bool Ready() const { return port_ > 0; }
@@ -45,6 +47,8 @@ class LiveService {
   void SetNow(std::int64_t now) { now_ = now; }
   // Takes the Redis server away under the running service.
   void StopRedis() { redis_.reset(); }
+  // The cluster under a service over StoreKind::RedisCluster.
+  RedisCluster* Cluster() { return cluster_.get(); }
   std::int64_t Now() const { return now_; }
 
   // Posts a submission stamped with the service's clock.

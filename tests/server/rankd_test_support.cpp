@@ -172,6 +172,44 @@ std::string RedisCluster::UrlAwayFrom(const std::string& key) const {
   return {};
 }
 
+std::string RedisCluster::IdOf(size_t node) const { return RedisCli(dir_, nodes_[node]->Port(), {"CLUSTER", "MYID"}); }
+
+bool RedisCluster::MoveKeys(const Move& move) const {
+  std::istringstream keys(RedisCli(dir_, nodes_[move.from]->Port(), {"CLUSTER", "GETKEYSINSLOT", move.slot, "1000"}));
+  bool moved = true;
+  for (std::string key; std::getline(keys, key);) {
+    if (key.empty()) continue;
+    moved = moved && RedisCli(dir_, nodes_[move.from]->Port(),
+                              {"MIGRATE", "127.0.0.1", std::to_string(nodes_[move.to]->Port()), key, "0", "5000"}) == "OK";
+  }
+  return moved;
+}
+
+bool RedisCluster::BeginMovingSlotOf(const std::string& key) {
+  Move move;
+  move.slot = RedisCli(dir_, nodes_[0]->Port(), {"CLUSTER", "KEYSLOT", key});
+  while (move.from < nodes_.size() && RedisCli(dir_, nodes_[move.from]->Port(), {"GET", key}).starts_with("MOVED"))
+    ++move.from;
+  if (move.from == nodes_.size()) return false;
+  move.to = (move.from + 1) % nodes_.size();
+  bool importing =
+      RedisCli(dir_, nodes_[move.to]->Port(), {"CLUSTER", "SETSLOT", move.slot, "IMPORTING", IdOf(move.from)}) == "OK";
+  bool migrating =
+      RedisCli(dir_, nodes_[move.from]->Port(), {"CLUSTER", "SETSLOT", move.slot, "MIGRATING", IdOf(move.to)}) == "OK";
+  moving_ = move;
+  return importing && migrating && MoveKeys(move);
+}
+
+bool RedisCluster::FinishMovingSlot() {
+  if (!moving_) return false;
+  const Move move = *std::exchange(moving_, std::nullopt);
+  bool moved = MoveKeys(move);
+  const std::string owner = IdOf(move.to);
+  for (size_t node : {move.to, move.from, (move.to + 1) % nodes_.size()})
+    moved = moved && RedisCli(dir_, nodes_[node]->Port(), {"CLUSTER", "SETSLOT", move.slot, "NODE", owner}) == "OK";
+  return moved;
+}
+
 RankdProcess::RankdProcess(const std::vector<std::string>& args, const fs::path& output)
     : process_([&] {
         std::vector<std::string> command = {RankdExecutable()};

@@ -78,8 +78,20 @@ class RedisCluster {
   bool Ready() const { return ready_; }
   // A node that does not keep the slot of `key`, so a client sent there is redirected first.
   std::string UrlAwayFrom(const std::string& key) const;
+  // Begins moving the slot of `key` from the node that keeps it to another, and moves the slot's
+  // keys across: from now on the first node sends each key of the slot to the second ("ASK").
+  bool BeginMovingSlotOf(const std::string& key);
+  // Moves the keys still on the first node and gives the slot to the second ("MOVED").
+  bool FinishMovingSlot();
 
  private:
+  struct Move {
+    std::string slot;
+    size_t from = 0, to = 0;
+  };
+  std::string IdOf(size_t node) const;
+  bool MoveKeys(const Move& move) const;
+  std::optional<Move> moving_;
   std::vector<std::unique_ptr<RedisServer>> nodes_;
   std::filesystem::path dir_;
   bool ready_ = false;

@@ -1,12 +1,16 @@
 // The Redis store's keys on Redis Cluster and across the change of their names: the service over
 // a three-master cluster, pointed at a node that does not keep the store's keys, takes scores on
 // and off the line, serves boards with their names and the player's neighbours, verifies a held
-// score from its recording and drops one whose recording never comes; a Redis that still holds
+// score from its recording and drops one whose recording never comes, and goes on while the
+// store's slot moves to another node (asked there, then moved there); a Redis that still holds
 // the keys under their former names is read as before once the store has opened it.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "server/live_service.h"
 #include "server/recorded_games.h"
+#include "server/redis_redirect.h"
 
 namespace rankd::testing {
 namespace {
@@ -52,6 +56,58 @@ TEST(RedisClusterStore, EveryKindOfRequestWorksThroughANodeThatDoesNotKeepTheKey
   EXPECT_EQ(counts.pending, 0);
   EXPECT_EQ(service.Store().RejectedScoresOf("id-late"), 1);
   EXPECT_EQ(Names(service.Ask({{"RankID", 5}})).front(), "Player id-top");
+}
+
+TEST(RedisClusterStore, TheStoreGoesOnWhileItsSlotMovesToAnotherNode) {
+  LiveService service(StoreKind::RedisCluster);
+  ASSERT_TRUE(service.Ready());
+  for (const auto& [id, name, score] : {std::tuple{"id-a", "Ann", 300}, {"id-b", "Bo", 200}})
+    ASSERT_EQ(service.Submit(id, name, score).status, 200);
+  ASSERT_TRUE(service.Cluster()->BeginMovingSlotOf("{plumora}:version"));
+  // The keys have gone across, the slot not yet: the node giving it up asks for each key elsewhere.
+  EXPECT_EQ(Names(service.Ask({{"RankID", 5}})), (std::vector<std::string>{"Ann", "Bo"})) << service.RequestLog();
+  EXPECT_EQ(service.Ask({{"UserID", "id-b"}, {"RankID", 0}}).body["Rank"]["History_Score"], "200");
+  // A new player's score writes keys neither node has yet, which waits until the move is done.
+  std::thread finish([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(service.Cluster()->FinishMovingSlot());
+  });
+  HttpResult during = service.Submit("id-c", "Cy", 250);
+  finish.join();
+  EXPECT_EQ(during.status, 200) << service.RequestLog();
+  EXPECT_EQ(Names(service.Ask({{"RankID", 5}})), (std::vector<std::string>{"Ann", "Cy", "Bo"}));
+}
+
+TEST(RedisRedirectTest, MovedAndAskNameTheNodeAndAnythingElseIsNoRedirect) {
+  using Kind = RedisRedirect::Kind;
+  const struct {
+    const char* error;
+    std::optional<Kind> kind;
+    const char* host;
+    int port;
+  } cases[] = {
+      {"MOVED 3999 127.0.0.1:6381", Kind::Moved, "127.0.0.1", 6381},
+      {"ASK 3999 127.0.0.1:6382", Kind::Ask, "127.0.0.1", 6382},
+      {"ASK 16383 :7000", Kind::Ask, "", 7000},
+      {"MOVED 12 2001:db8::7:6390", Kind::Moved, "2001:db8::7", 6390},
+      {"MOVED 16384 127.0.0.1:6381", std::nullopt, "", 0},
+      {"ASK 3999 127.0.0.1", std::nullopt, "", 0},
+      {"ASK 3999 127.0.0.1:70000", std::nullopt, "", 0},
+      {"MOVED x 127.0.0.1:6381", std::nullopt, "", 0},
+      {"MOVED 3999", std::nullopt, "", 0},
+      {"ASKING 1 127.0.0.1:6381", std::nullopt, "", 0},
+      {"TRYAGAIN Multiple keys request during rehashing of slot", std::nullopt, "", 0},
+      {"NOSCRIPT No matching script", std::nullopt, "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    std::optional<RedisRedirect> redirect = ParseRedisRedirect(c.error);
+    ASSERT_EQ(redirect.has_value(), c.kind.has_value());
+    if (!redirect) continue;
+    EXPECT_EQ(redirect->kind, *c.kind);
+    EXPECT_EQ(redirect->host, c.host);
+    EXPECT_EQ(redirect->port, c.port);
+  }
 }
 
 TEST(RedisStoreLayout, KeysUnderTheirFormerNamesAreReadOnceTheStoreOpened) {
