@@ -28,14 +28,24 @@ engine::Task<> Rank_ThreeRank::Fetch() {
   mPersonalNeighborData = co_await CorvelRankHelper::GetUserNeighborRankData(GlobalDataManager::Instance().UserID());
 }
 
-engine::Task<> Rank_ThreeRank::RegainRun() { co_await Fetch(); }
+engine::Task<> Rank_ThreeRank::RegainRun() {
+  co_await Fetch();
+  // A board drawn while the reply was on its way showed the strip of the reply before.
+  if (shown_ && mPersonalNeighborData) Show(*shown_);
+}
 
 engine::Task<> Rank_ThreeRank::SetDataRun(RankType_Time rankType, bool isregain) {
+  shown_ = rankType;
   if (isregain || !mPersonalNeighborData) co_await Fetch();
   if (!mPersonalNeighborData) {
     engine::Log::Error("无法获取排行GetUserNeighborRankData！");
     co_return;
   }
+  // The period asked for last: another board may have been chosen while this one's reply came.
+  Show(*shown_);
+}
+
+void Rank_ThreeRank::Show(RankType_Time rankType) {
   std::shared_ptr<PersonalNeighborRankData> reply = mPersonalNeighborData;
   RankData_UserNeighbor strip(*reply, rankType);
   const char* prefix = nullptr;
@@ -55,7 +65,7 @@ engine::Task<> Rank_ThreeRank::SetDataRun(RankType_Time rankType, bool isregain)
       break;
     default:
       engine::Log::Error("意外错误！");
-      co_return;
+      return;
   }
   if (txt_TodayPlayerCount) txt_TodayPlayerCount->SetText(LocalizedOrKey(prefix) + count.value_or(""));
   size_t shown = 0;

@@ -19,6 +19,8 @@
 #include "server/live_service.h"
 #include "support/case_names.h"
 #include "support/loopback_http_server.h"
+#include "rank/panel_rank.h"
+#include "rank_screens_fixture.h"
 #include "ui/popups/panel_waiting.h"
 
 namespace plumora::testing {
@@ -138,6 +140,36 @@ INSTANTIATE_TEST_SUITE_P(
                       EndMoment{"TheBackgroundOverTheRankUp", EndMoment::Answering, EndMoment::BackgroundAndBack},
                       EndMoment{"TheBackKeyOverTheRankUp", EndMoment::Answering, EndMoment::BackKey}),
     CaseName());
+
+// --- the leaderboard opened again
+
+class LeaderboardReopenTest : public RankScreensFixture {
+ protected:
+  void OpenTheLeaderboard() {
+    ASSERT_TRUE(game->Tap("btn_rank"));
+    auto* panel = UIManager::Instance().GetWindow<Panel_Rank>(AutoCreate::No, AutoShow::No);
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(game->RunUntil([&] { return panel->rankData_All_Personal.has_value() && !panel->Loading(); }, 10));
+    game->RunSeconds(1);
+  }
+  std::string Strip(const char* row) { return TextAt(std::string("rank_MainRank/rank_ThreeRank/") + row + "/text_PlayerName"); }
+};
+
+TEST_F(LeaderboardReopenTest, TheStripShowsTheReplyOfThisOpening) {
+  Configure([](RankServiceStub& s) { s.neighboursDay = {{"Ann", 900, 1}, {"Tester", 500, 2}, {"Cy", 400, 3}}; });
+  OpenTheLeaderboard();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(Strip("row_above"), "Ann");
+  ASSERT_TRUE(game->Tap("btn_Back"));
+  game->RunSeconds(1);
+
+  // A game later the player has passed Ann.
+  Configure([](RankServiceStub& s) { s.neighboursDay = {{"Bo", 2000, 1}, {"Tester", 1500, 2}, {"Ann", 900, 3}}; });
+  OpenTheLeaderboard();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Strip("row_above"), "Bo");
+  EXPECT_EQ(Strip("row_below"), "Ann");
+}
 
 }  // namespace
 }  // namespace plumora::testing
