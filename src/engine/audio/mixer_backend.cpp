@@ -19,8 +19,10 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
-// Music and a handful of overlapping effects; more are added when all are busy.
+// A handful of overlapping effects; more are added when all are busy.
 constexpr int kFirstChannels = 16;
+// Clips this long are music, streamed rather than decoded whole; every effect is far shorter.
+constexpr float kStreamedSeconds = 10;
 
 bool OpenDevice(std::string& reason) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -72,28 +74,40 @@ MixerBackend::MixerBackend(std::string driver)
     : driver_(std::move(driver)), name_("SDL_mixer on " + driver_) {}
 
 MixerBackend::~MixerBackend() {
+  Mix_HaltMusic();
   Mix_HaltChannel(-1);
-  for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk.chunk);
+  for (auto& [clip, prepared] : prepared_) Free(prepared);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* MixerBackend::ChunkFor(const AudioClip& clip) {
-  if (auto it = chunks_.find(&clip); it != chunks_.end()) {
-    if (ClipAlive(it->second.clip)) return it->second.chunk;
+void MixerBackend::Free(const Prepared& prepared) {
+  if (prepared.chunk) Mix_FreeChunk(prepared.chunk);
+  if (prepared.music) Mix_FreeMusic(prepared.music);
+}
+
+const MixerBackend::Prepared* MixerBackend::PreparedFor(const AudioClip& clip) {
+  if (auto it = prepared_.find(&clip); it != prepared_.end()) {
+    if (ClipAlive(it->second.clip)) return &it->second;
     // Another clip now lives at the address of one that was destroyed.
-    Mix_FreeChunk(it->second.chunk);
-    chunks_.erase(it);
+    Free(it->second);
+    prepared_.erase(it);
   }
+  Prepared prepared;
+  prepared.clip = clip.LifeToken();
   const std::vector<uint8_t>& bytes = clip.Bytes();
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-  if (!chunk) {
+  if (clip.Length() >= kStreamedSeconds) {
+    prepared.streamed = bytes;
+    SDL_RWops* rw = SDL_RWFromConstMem(prepared.streamed.data(), static_cast<int>(prepared.streamed.size()));
+    prepared.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+  } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
+    prepared.chunk = Mix_LoadWAV_RW(rw, 1);
+  }
+  if (!prepared.chunk && !prepared.music) {
     Log::Error("The sound '{}' could not be prepared for the mixer: {}", clip.Path(), Mix_GetError());
     return nullptr;
   }
-  chunks_[&clip] = Chunk{clip.LifeToken(), chunk};
-  return chunk;
+  return &(prepared_[&clip] = std::move(prepared));
 }
 
 int MixerBackend::FreeChannel() {
@@ -106,8 +120,13 @@ int MixerBackend::FreeChannel() {
 }
 
 VoiceId MixerBackend::Play(const AudioClip& clip, float volume, Looping looping) {
-  Mix_Chunk* chunk = ChunkFor(clip);
-  if (!chunk) return 0;
+  const Prepared* prepared = PreparedFor(clip);
+  if (!prepared) return 0;
+  return prepared->music ? PlayStreamed(clip, prepared->music, volume, looping)
+                         : PlayOnChannel(clip, prepared->chunk, volume, looping);
+}
+
+VoiceId MixerBackend::PlayOnChannel(const AudioClip& clip, Mix_Chunk* chunk, float volume, Looping looping) {
   int channel = FreeChannel();
   if (channel >= static_cast<int>(channelOwner_.size())) {
     Log::Error("The mixer has no channel left for the sound '{}': {}", clip.Path(), Mix_GetError());
@@ -125,40 +144,73 @@ VoiceId MixerBackend::Play(const AudioClip& clip, float volume, Looping looping)
   return id;
 }
 
+VoiceId MixerBackend::PlayStreamed(const AudioClip& clip, Mix_Music* music, float volume, Looping looping) {
+  // A paused stream would stay paused under the new music.
+  Mix_HaltMusic();
+  Mix_ResumeMusic();
+  Mix_VolumeMusic(ToMixerVolume(volume));
+  if (Mix_PlayMusic(music, looping == Looping::Yes ? -1 : 0) < 0) {
+    Log::Error("The mixer could not play the music '{}': {}", clip.Path(), Mix_GetError());
+    return 0;
+  }
+  voices_.erase(musicOwner_);
+  musicOwner_ = NextVoiceId();
+  voices_[musicOwner_] = Voice{.channel = kMusicStream, .clock = {.length = clip.Length(), .looping = looping}};
+  return musicOwner_;
+}
+
+bool MixerBackend::Sounding(const Voice& v) const {
+  return v.channel == kMusicStream ? Mix_PlayingMusic() != 0 : Mix_Playing(v.channel) != 0;
+}
+
 const MixerBackend::Voice* MixerBackend::Live(VoiceId voice) const {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return nullptr;
-  int channel = it->second.channel;
-  return channelOwner_[channel] == voice && Mix_Playing(channel) ? &it->second : nullptr;
+  const Voice& v = it->second;
+  VoiceId owner = v.channel == kMusicStream ? musicOwner_ : channelOwner_[v.channel];
+  return owner == voice && Sounding(v) ? &v : nullptr;
 }
 
 void MixerBackend::Stop(VoiceId voice) {
-  if (const Voice* v = Live(voice)) Mix_HaltChannel(v->channel);
+  if (const Voice* v = Live(voice)) {
+    if (v->channel == kMusicStream)
+      Mix_HaltMusic();
+    else
+      Mix_HaltChannel(v->channel);
+  }
   voices_.erase(voice);
 }
 
 void MixerBackend::SetPaused(VoiceId voice, bool paused) {
   auto it = voices_.find(voice);
   if (it == voices_.end() || !Live(voice)) return;
-  it->second.clock.paused = paused;
-  if (paused)
-    Mix_Pause(it->second.channel);
+  Voice& v = it->second;
+  v.clock.paused = paused;
+  if (v.channel == kMusicStream)
+    paused ? Mix_PauseMusic() : Mix_ResumeMusic();
+  else if (paused)
+    Mix_Pause(v.channel);
   else
-    Mix_Resume(it->second.channel);
+    Mix_Resume(v.channel);
 }
 
 void MixerBackend::SetVolume(VoiceId voice, float volume) {
-  if (const Voice* v = Live(voice)) Mix_Volume(v->channel, ToMixerVolume(volume));
+  const Voice* v = Live(voice);
+  if (!v) return;
+  if (v->channel == kMusicStream)
+    Mix_VolumeMusic(ToMixerVolume(volume));
+  else
+    Mix_Volume(v->channel, ToMixerVolume(volume));
 }
 
 bool MixerBackend::IsPlaying(VoiceId voice) const {
   const Voice* v = Live(voice);
-  return v && !Mix_Paused(v->channel);
+  return v && !v->clock.paused;
 }
 
 bool MixerBackend::IsPaused(VoiceId voice) const {
   const Voice* v = Live(voice);
-  return v && Mix_Paused(v->channel);
+  return v && v->clock.paused;
 }
 
 float MixerBackend::Time(VoiceId voice) const {
@@ -168,20 +220,21 @@ float MixerBackend::Time(VoiceId voice) const {
 
 float MixerBackend::Volume(VoiceId voice) const {
   const Voice* v = Live(voice);
-  return v ? static_cast<float>(Mix_Volume(v->channel, -1)) / MIX_MAX_VOLUME : 0;
+  if (!v) return 0;
+  int volume = v->channel == kMusicStream ? Mix_VolumeMusic(-1) : Mix_Volume(v->channel, -1);
+  return static_cast<float>(volume) / MIX_MAX_VOLUME;
 }
 
 void MixerBackend::Update(float realDelta) {
   for (auto it = voices_.begin(); it != voices_.end();) {
-    Voice& v = it->second;
-    v.clock.Advance(realDelta);
-    bool over = channelOwner_[v.channel] != it->first || !Mix_Playing(v.channel);
-    it = over ? voices_.erase(it) : std::next(it);
+    it->second.clock.Advance(realDelta);
+    it = Live(it->first) ? std::next(it) : voices_.erase(it);
   }
-  // Freeing a chunk halts what still plays it, which is right for a clip that was destroyed.
-  std::erase_if(chunks_, [](auto& entry) {
+  // Freeing a chunk or a stream halts what still plays it, which is right for a clip that was
+  // destroyed.
+  std::erase_if(prepared_, [](auto& entry) {
     if (ClipAlive(entry.second.clip)) return false;
-    Mix_FreeChunk(entry.second.chunk);
+    Free(entry.second);
     return true;
   });
 }

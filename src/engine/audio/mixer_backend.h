@@ -1,11 +1,15 @@
 #pragma once
-// Sound through SDL_mixer. Every voice, music included, is a mixer channel playing a chunk decoded
-// from the clip's WAV bytes; channels are added when all are busy, so effects are never refused.
-// Chunks are kept per clip while the clip lives.
+// Sound through SDL_mixer. A short clip (an effect) plays on a mixer channel from a chunk decoded
+// whole from the clip's bytes; channels are added when all are busy, so effects are never refused.
+// A long clip (the music) is streamed instead through the mixer's one music stream, decoded bit by
+// bit as it sounds: decoding half a minute of music whole held start-up back by tens of
+// milliseconds, and on a phone's browser by more. Only one long clip sounds at a time; starting
+// another ends the first. What is prepared for a clip is kept while the clip lives.
 //
 // A machine without a sound card (a server, CI) cannot open the device; the backend then opens
 // SDL's dummy driver, which consumes the sound at the pace of a real device, so the game runs and
 // times its sounds as usual, silently.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +21,7 @@
 #include "engine/scene/object.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace engine {
 
@@ -46,25 +51,37 @@ class MixerBackend final : public AudioBackend {
  private:
   explicit MixerBackend(std::string driver);
 
-  struct Chunk {
-    std::weak_ptr<detail::Life> clip;  // the chunk goes when its clip is destroyed
+  // Either a chunk decoded whole or a stream over a copy of the clip's file. The stream keeps its
+  // own copy because the device's thread reads it while it plays, which may be after the clip is
+  // gone and before the next Update frees the stream.
+  struct Prepared {
+    std::weak_ptr<detail::Life> clip;  // it goes when its clip is destroyed
     Mix_Chunk* chunk = nullptr;
+    _Mix_Music* music = nullptr;
+    std::vector<uint8_t> streamed;  // moved with the entry, so its bytes stay where the stream reads
   };
+  // The music stream's voice has no channel.
+  static constexpr int kMusicStream = -1;
   struct Voice {
-    int channel = -1;
+    int channel = kMusicStream;
     detail::VoiceClock clock;
   };
 
-  Mix_Chunk* ChunkFor(const AudioClip& clip);
+  const Prepared* PreparedFor(const AudioClip& clip);
+  static void Free(const Prepared& prepared);
+  VoiceId PlayOnChannel(const AudioClip& clip, Mix_Chunk* chunk, float volume, Looping looping);
+  VoiceId PlayStreamed(const AudioClip& clip, _Mix_Music* music, float volume, Looping looping);
   int FreeChannel();
-  // The voice while it still owns its channel and the channel has not run out.
+  // The voice while it still owns its channel (or the music stream) and that has not run out.
   const Voice* Live(VoiceId voice) const;
+  bool Sounding(const Voice& voice) const;
 
   std::string driver_;
   std::string name_;
-  std::unordered_map<const AudioClip*, Chunk> chunks_;
+  std::unordered_map<const AudioClip*, Prepared> prepared_;
   std::unordered_map<VoiceId, Voice> voices_;
   std::vector<VoiceId> channelOwner_;  // by mixer channel: the voice that played on it last
+  VoiceId musicOwner_ = 0;             // the voice that played on the music stream last
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/audio/mixer_backend.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -70,6 +71,73 @@ TEST_F(MixerBackendTest, VoicesPlayPauseAndStop) {
   EXPECT_FALSE(mixer->IsPlaying(effect));
   EXPECT_TRUE(mixer->IsPlaying(music));
   EXPECT_EQ(mixer->Volume(effect), 0);
+}
+
+// The music is streamed, not decoded whole: it plays on the mixer's music stream beside the effects'
+// channels, pauses, resumes and changes volume there, and a second piece of music ends the first.
+TEST_F(MixerBackendTest, MusicStreamsBesideTheEffects) {
+  plumora::testing::ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+  std::string error;
+  std::unique_ptr<MixerBackend> mixer = MixerBackend::Open(error);
+  ASSERT_TRUE(mixer) << error;
+  auto music = MakeClip(12);
+  auto effect = MakeClip(1);
+
+  VoiceId tune = mixer->Play(*music, 0.5f, Looping::Yes);
+  ASSERT_NE(tune, 0u);
+  EXPECT_TRUE(Mix_PlayingMusic()) << "a long clip goes to the music stream";
+  std::vector<VoiceId> effects;
+  for (int i = 0; i < 20; ++i) effects.push_back(mixer->Play(*effect, 1, Looping::No));
+  for (VoiceId voice : effects) EXPECT_TRUE(mixer->IsPlaying(voice));
+  EXPECT_TRUE(mixer->IsPlaying(tune)) << "effects never take the music's place";
+  EXPECT_NEAR(mixer->Volume(tune), 0.5f, 0.01f);
+  mixer->SetVolume(tune, 0.25f);
+  EXPECT_NEAR(mixer->Volume(tune), 0.25f, 0.01f);
+  EXPECT_NEAR(mixer->Volume(effects[0]), 1, 0.01f);
+
+  mixer->Update(0.5f);
+  mixer->SetPaused(tune, true);
+  EXPECT_TRUE(Mix_PausedMusic());
+  EXPECT_TRUE(mixer->IsPaused(tune));
+  mixer->Update(1);
+  EXPECT_NEAR(mixer->Time(tune), 0.5f, 1e-4);
+  mixer->SetPaused(tune, false);
+  EXPECT_TRUE(mixer->IsPlaying(tune));
+
+  // Muted while paused, then another piece: it starts sounding, and the first is over.
+  mixer->SetPaused(tune, true);
+  auto other = MakeClip(15);
+  VoiceId next = mixer->Play(*other, 1, Looping::No);
+  EXPECT_TRUE(mixer->IsPlaying(next));
+  EXPECT_FALSE(Mix_PausedMusic());
+  EXPECT_FALSE(mixer->IsPlaying(tune) || mixer->IsPaused(tune));
+  mixer->Update(0.1f);
+  EXPECT_EQ(mixer->Time(tune), 0);
+
+  mixer->Stop(next);
+  EXPECT_FALSE(Mix_PlayingMusic());
+  EXPECT_FALSE(mixer->IsPlaying(next));
+  EXPECT_TRUE(mixer->IsPlaying(effects[0])) << "stopping the music leaves the effects";
+}
+
+// A clip destroyed while it sounds takes its voice with it, streamed or not; a new clip at the same
+// address is prepared afresh.
+TEST_F(MixerBackendTest, ADestroyedClipEndsItsVoice) {
+  plumora::testing::ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+  std::string error;
+  std::unique_ptr<MixerBackend> mixer = MixerBackend::Open(error);
+  ASSERT_TRUE(mixer) << error;
+  for (float seconds : {1.0f, 12.0f}) {
+    SCOPED_TRACE(seconds);
+    auto clip = MakeClip(seconds);
+    VoiceId voice = mixer->Play(*clip, 1, Looping::Yes);
+    ASSERT_TRUE(mixer->IsPlaying(voice));
+    clip.reset();
+    mixer->Update(0.1f);
+    EXPECT_FALSE(mixer->IsPlaying(voice));
+    auto fresh = MakeClip(seconds);
+    EXPECT_TRUE(mixer->IsPlaying(mixer->Play(*fresh, 1, Looping::No)));
+  }
 }
 
 TEST_F(MixerBackendTest, MoreOverlappingSoundsThanChannelsAllPlay) {
