@@ -75,13 +75,15 @@ const consoleErrors = [];
 // browser for the request, the game for the reply that never came, a lost game's score among them).
 const noRankReply = /rank request failed: no reply|接口返回了错误码:0$|分数发送失败[0-9a-f-]+$/;
 const gameLines = [];
+// Whether the game has reached its menu since the page last opened: its output is off from then on.
+let started = false;
 const timings = {};
 
 try {
   const page = context.pages()[0] ?? (await context.newPage());
   page.on('console', (m) => {
     const fromGame = m.location().url.endsWith('/plumora.js');
-    if (fromGame) gameLines.push({ type: m.type(), text: m.text() });
+    if (fromGame) gameLines.push({ type: m.type(), text: m.text(), started });
     if (m.type() === 'error' && !m.location().url.includes(':8470/') && !(fromGame && noRankReply.test(m.text())))
       consoleErrors.push(`${m.text()} (${m.location().url})`);
   });
@@ -133,6 +135,7 @@ try {
   const opened = Date.now();
   await page.goto(url);
   await waitActive('input_Name', 60);
+  started = true;
   timings.menuSeconds = (Date.now() - opened) / 1000;
   check(true, `the menu and the name entry are up after ${timings.menuSeconds.toFixed(2)} s`);
   await page.waitForTimeout(800);  // the entry's opening animation
@@ -201,29 +204,78 @@ try {
   check(startScore !== undefined, `the play field shows a score (${startScore})`);
   await page.waitForTimeout(1000);
 
-  // Fingers drag across the box and let go; every fruit falls in the same column, so two of one
-  // kind soon meet and merge.
-  const from = await toPage({ x: area.x - 120, y: area.y });
-  const to = await toPage({ x: area.x - 20, y: area.y });
-  let merged = false;
-  for (let drop = 0; drop < 24 && !merged; ++drop) {
-    await finger('touchStart', from);
+  // Fingers drag the held fruit across the box and let go. Which fruit comes next is the game's
+  // random draw, so each one is aimed the way a player aims it: straight onto an uncovered piece of
+  // the same size if the board has one (they touch and merge), else into the emptiest column. Every
+  // step waits for the game rather than for a fixed time, so a slow machine only makes it slower.
+  // The held fruit hangs from the cloud's hook, which moves with the cloud.
+  const boardNow = async () => {
+    const hook = await probe('generatePoint');
+    const all = await probeAll('Watermelon');
+    const held = all.find((p) => Math.abs(p.x - hook.x) < p.width / 2 && Math.abs(p.y - hook.y) < p.height / 2);
+    return { all, held, board: all.filter((p) => p !== held) };
+  };
+  const top = (p) => p.y - p.height / 2;
+  // The board left alone until its score and its pieces' places and sizes have held still for a
+  // second and a half, with the next fruit grown in the cloud unless the game is over.
+  const boardAtRest = async (seconds = 40) => {
+    let seen = '';
+    let stillSince = Date.now();
+    await waitFor('the board to come to rest', async () => {
+      const { all, held } = await boardNow();
+      const now = JSON.stringify([(await probe('txt_score')).text, all.map((p) => [p.x, p.y, p.scale * 100].map(Math.round))]);
+      if (now !== seen) [seen, stillSince] = [now, Date.now()];
+      return Date.now() - stillSince > 1500 && held && Math.abs(held.scale - 1) < 0.01;
+    }, seconds);
+  };
+  const sameWidth = (a, b) => Math.abs(a.width - b.width) < b.width * 0.05;
+  const aimFor = (held, board) => {
+    const inColumn = (x, q) => Math.abs(q.x - x) < (q.width + held.width) / 2;
+    const columnTop = (x) => Math.min(Infinity, ...board.filter((q) => inColumn(x, q)).map(top));
+    const twins = board.filter((p) => sameWidth(p, held) && Math.abs(p.scale - 1) < 0.01 &&
+      !board.some((q) => q !== p && inColumn(p.x, q) && top(q) < top(p)));
+    if (twins.length) return twins.reduce((a, b) => (top(a) < top(b) ? a : b)).x;
+    const columns = [-0.4, -0.27, -0.13, 0, 0.13, 0.27, 0.4].map((f) => area.x + f * area.width);
+    return columns.reduce((a, b) => (columnTop(b) > columnTop(a) ? b : a));
+  };
+  // Drags the held fruit over `aim` and lets go; true once it has left the cloud (the pieces of its
+  // size on the board are no longer as many as before, or the score moved). A finger lifted while
+  // the game still holds the drop back leaves the fruit where it is: false.
+  const dropAt = async (held, board, aim) => {
+    const start = await toPage({ x: held.x, y: area.y });
+    const end = await toPage({ x: aim, y: area.y });
+    await finger('touchStart', start);
     for (let step = 1; step <= 5; ++step)
-      await finger('touchMove', { x: from.x + ((to.x - from.x) * step) / 5, y: from.y });
-    await finger('touchEnd', to);
-    await page.waitForTimeout(1200);
-    merged = (await probe('txt_score')).text !== startScore;
+      await finger('touchMove', { x: start.x + ((end.x - start.x) * step) / 5, y: start.y });
+    // The cloud follows the finger a frame later; it may stop short at the box's wall.
+    await waitFor('the cloud to follow the finger', async () => Math.abs(((await boardNow()).held?.x ?? NaN) - aim) < 1, 3)
+      .catch(() => {});
+    await finger('touchEnd', end);
+    const twinsBefore = board.filter((p) => sameWidth(p, held)).length;
+    const scoreBefore = (await probe('txt_score')).text;
+    return waitFor('the fruit to fall', async () => {
+      const twins = (await boardNow()).board.filter((p) => sameWidth(p, held)).length;
+      return twins !== twinsBefore || (await probe('txt_score')).text !== scoreBefore;
+    }, 5).then(() => true, () => false);
+  };
+  const maxDrops = 40;
+  let drops = 0;
+  let attempts = 0;
+  let merged = false;
+  try {
+    for (;;) {
+      await boardAtRest();
+      merged = (await probe('txt_score')).text !== startScore;
+      // At least a handful of pieces, so the board brought back later is more than one fruit.
+      if ((merged && drops >= 5) || attempts === maxDrops) break;
+      const { held, board } = await boardNow();
+      ++attempts;
+      if (await dropAt(held, board, aimFor(held, board))) ++drops;
+    }
+  } catch (e) {
+    throw new Error(`${e.message} after ${drops} drop(s)`);
   }
-  check(merged, `two fruits merged and the score changed (${startScore} → ${(await probe('txt_score')).text})`);
-  // A merge may set off more as the pieces settle: the board is left until its score and its
-  // pieces' sizes have held still for a second and a half.
-  let seen = '';
-  let stillSince = Date.now();
-  await waitFor('the board to come to rest', async () => {
-    const now = JSON.stringify([(await probe('txt_score')).text, (await probeAll('Watermelon')).map((p) => p.scale.toFixed(2))]);
-    if (now !== seen) [seen, stillSince] = [now, Date.now()];
-    return Date.now() - stillSince > 1500;
-  }, 40);
+  check(merged, `two fruits merged and the score changed (${startScore} → ${(await probe('txt_score')).text}; ${drops} drops, ${attempts} tries)`);
   const boardScore = (await probe('txt_score')).text;
   const pieces = (await probeAll('Watermelon')).length;
   check(pieces > 1 && (await grownPieces()) === pieces, `the ${pieces} pieces in play are at full size`);
@@ -236,8 +288,10 @@ try {
     document.dispatchEvent(new Event('visibilitychange'));
   });
   await page.waitForTimeout(1500);
+  started = false;
   await page.reload();
   await waitActive('btn_Continue', 60);
+  started = true;
   check(true, 'after the reload the menu offers Continue');
   // Today's gift still waits, so the check-in opens over the menu again.
   await page.waitForTimeout(1500);
@@ -260,11 +314,12 @@ try {
   check(false, e.message);
 } finally {
   // The game's own output is off after start-up, but a page's console is where its troubles must
-  // show: the failed rank replies as errors, its warnings as warnings, and no info line such as
-  // the fetch of the whole CJK faces.
+  // show: the failed rank replies as errors, and none of its developers' notes, neither its
+  // warnings (each analytics event sent) nor its info lines (the fetch of the whole CJK faces).
   const said = (type, pattern) => gameLines.some((l) => l.type === type && pattern.test(l.text));
-  check(said('error', noRankReply) && said('warning', /\[warning\]/) && !said('log', /Fonts: /),
-    'the game\'s errors and warnings reach the console as such, its info lines after start-up do not');
+  const notes = gameLines.filter((l) => l.started && /\[(warning|info)\]/.test(l.text));
+  check(said('error', noRankReply) && notes.length === 0,
+    `the game's errors reach the console as such, its warnings and info lines after start-up do not${notes.length ? ': ' + notes.map((l) => l.text).join(' | ') : ''}`);
   check(consoleErrors.length === 0, `no console error${consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''}`);
   await context.close();
   server.kill();

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,19 +47,23 @@ void EveryActiveNamed(const engine::SceneNode& node, std::string_view name, std:
   }
 }
 
-// Found, active, the centre in canvas pixels from the top-left corner, the node's own scale, the
-// text of a Text or InputField on the node, and how many characters its label was last drawn
-// with as the missing-glyph box (the field's label for a field).
+// Found, active, the centre and the size in canvas pixels (from the top-left corner), the node's
+// own scale, the text of a Text or InputField on the node, and how many characters its label was
+// last drawn with as the missing-glyph box (the field's label for a field).
 nlohmann::json Facts(engine::SceneNode& node) {
   engine::Vector2 corners[4];
   node.WorldCorners(corners);
-  engine::Vector2 world = (corners[0] + corners[2]) * 0.5f;
   engine::Camera* camera = engine::Camera::Main();
-  engine::Vector2 screen = camera ? camera->WorldToScreenPoint(world) : world;
+  auto toScreen = [camera](engine::Vector2 world) { return camera ? camera->WorldToScreenPoint(world) : world; };
+  engine::Vector2 low = toScreen(corners[0]);
+  engine::Vector2 high = toScreen(corners[2]);
+  engine::Vector2 screen = (low + high) * 0.5f;
   nlohmann::json out = {{"found", true},
                         {"active", node.ActiveInHierarchy()},
                         {"x", screen.x},
                         {"y", static_cast<float>(engine::Screen::height()) - screen.y},
+                        {"width", std::fabs(high.x - low.x)},
+                        {"height", std::fabs(high.y - low.y)},
                         {"scale", node.LocalScale().x}};
   const engine::Text* label = node.GetComponent<engine::Text>();
   if (label) out["text"] = label->text();
