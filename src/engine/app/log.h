@@ -1,6 +1,6 @@
 #pragma once
 // The engine's log: one line per message on stderr, through spdlog (the console in a browser, where
-// warnings and errors still show while output is off). The shipped game starts with output off
+// errors still show while output is off). The shipped game starts with output off
 // (players never see a terminal); PLUMORA_LOG=1 (or info, warning, error as the lowest
 // level shown) brings it back for diagnosis and wins over SetEnabled(false).
 //

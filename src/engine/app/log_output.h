@@ -1,7 +1,7 @@
 #pragma once
 // Where the log's lines go on this platform: stderr on the desktop, the browser's console in a
 // page. A page has a console its developers read, and nothing else shows the game's troubles
-// there, so the browser keeps showing warnings and errors while the game has its output off.
+// there, so the browser keeps showing errors while the game has its output off.
 #include <spdlog/sinks/sink.h>
 
 #include <memory>

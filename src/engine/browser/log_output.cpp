@@ -30,6 +30,9 @@ class ConsoleSink final : public spdlog::sinks::base_sink<spdlog::details::null_
 
 }  // namespace
 
-LogOutput PlatformLogOutput() { return {std::make_shared<ConsoleSink>(), LogLevel::Warning}; }
+// The game's warnings are its developers' notes to themselves (each analytics event sent, the
+// screen's size, the language table read), as its info lines are; only its errors are troubles a
+// player's console should carry once the game has its output off.
+LogOutput PlatformLogOutput() { return {std::make_shared<ConsoleSink>(), LogLevel::Error}; }
 
 }  // namespace engine

@@ -97,7 +97,7 @@ void PackagedFonts::Arrived(const std::string& file, const std::optional<std::st
     if (error) std::filesystem::remove(root_ / file, ec);
   }
   if (error) {
-    Log::Warning("Fonts: {} could not be fetched ({}); texts go on with the packaged faces", file, *error);
+    Log::Error("Fonts: {} could not be fetched ({}); texts go on with the packaged faces", file, *error);
     return;
   }
   Log::Info("Fonts: {} arrived; every text is drawn again with it", file);

@@ -139,13 +139,13 @@ TEST_P(PackagedFontsFailureTest, IsLoggedOnceAndTheCutFacesGoOn) {
   GetParam().answer(fetches[0].path, fetches[0].done);
 
   EXPECT_EQ(FontSource::Generation(), generation);
-  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string(kWholeCjk) + " could not be fetched " + GetParam().logged));
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, std::string(kWholeCjk) + " could not be fetched " + GetParam().logged));
   EXPECT_FALSE(fs::exists(fetches[0].path)) << "nothing half-usable is left for the next look";
   EXPECT_EQ(text.Render("名字龘", style, box), before);
   EXPECT_EQ(text.Render("龘", style, box)->boxes, 1);
   EXPECT_EQ(fetches.size(), 1u) << "not asked again on this page";
-  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PackagedFontsFailureTest, ::testing::ValuesIn(kFailedFetches),
