@@ -143,6 +143,13 @@ try {
 
   await page.waitForTimeout(1000);
   check(wholeFaceRequests.length === 0, 'the first load carries only the cut CJK faces');
+  // The page makes the sound's output before the game starts, and the game's sound must play into
+  // it; browsers keep it silent until the player first touches the page, which starts it. (This
+  // browser counts the test's opening of the page as a touch already, so only the end is seen.)
+  const soundState = () => page.evaluate(() => {
+    const output = window.Module?.SDL2;
+    return output?.audio?.scriptProcessorNode?.context === output?.audioContext && output.audioContext.state;
+  });
   // As on a phone: the finger taps the field and the page's hidden input takes the focus, which is
   // what brings up the on-screen keyboard; the keyboard's words, an input method's composition and
   // the keys all end up in the game's field.
@@ -157,6 +164,9 @@ try {
     document.getElementById('text-entry').addEventListener('focus', () => { window.plumoraFocusedInTap ??= inTap; });
   });
   await tap('input_Name');
+  const soundStarted = await waitFor('the sound to start', async () => (await soundState()) === 'running', 10)
+    .then(() => true, () => false);
+  check(soundStarted, `the game's sound plays into the page's output, running after the first touch (${await soundState()})`);
   await waitFor('the page input to take the focus', entryFocused, 10);
   check(await page.evaluate(() => window.plumoraFocusedInTap === true),
     'a tap on the name field focuses the input the phone keyboard types into, inside the tap\'s own handler');
