@@ -19,7 +19,9 @@ namespace plumora::testing {
 class AssetMirror {
  public:
   AssetMirror() {
-    const std::filesystem::path real = engine::Resources::Root();
+    // A link's target is read from the link's own folder, so a relative asset root
+    // (PLUMORA_ASSETS=build/assets) must become absolute first.
+    const std::filesystem::path real = std::filesystem::absolute(engine::Resources::Root());
     for (const auto& entry : std::filesystem::recursive_directory_iterator(real)) {
       if (!entry.is_regular_file()) continue;
       std::filesystem::path link = dir_.path / std::filesystem::relative(entry.path(), real);
