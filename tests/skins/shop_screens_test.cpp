@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
+#include <string>
 
 #include "config/config_assets.h"
 #include "config/config_controller.h"
@@ -22,6 +24,7 @@
 #include "skins/skin_loader.h"
 #include "skins/skin_loader_button.h"
 #include "skins/skin_loader_shop_button.h"
+#include "support/case_names.h"
 #include "ui/popups/localized.h"
 #include "ui/popups/panel_messagebox.h"
 #include "ui/welcome/panel_welcome.h"
@@ -243,6 +246,56 @@ TEST_F(ShopScreensTest, TheAlbumOffersTheSetsTheStoredChoiceIsCheckedAgainst) {
     EXPECT_EQ(player().skin_UIIDIndex(), sets->uiSkinAltas[2].id) << refused;
   }
 }
+
+// The confirmation box while the player leaves it or answers it twice: nothing is bought without
+// the box's OK, and an OK charges once.
+struct BoxMoment {
+  std::string name;
+  enum Way { BackKey, BackgroundAndBackThenOK, OKTwice } way;
+};
+
+std::ostream& operator<<(std::ostream& out, const BoxMoment& moment) { return out << moment.name; }
+
+class ShopBoxMomentTest : public ShopScreensTest, public ::testing::WithParamInterface<BoxMoment> {};
+
+TEST_P(ShopBoxMomentTest, AnOKChargesOnceAndNothingElseCharges) {
+  player().gold(1000);
+  Press("btn_Bg");
+  TapUnlock(kStarryNight);
+  ASSERT_TRUE(Shown<Panel_Messagebox>());
+  switch (GetParam().way) {
+    case BoxMoment::BackKey:
+      engine::Input::KeyDown(engine::KeyCode::Escape);
+      game.RunFrames(1);
+      engine::Input::KeyUp(engine::KeyCode::Escape);
+      game.RunSeconds(0.5f);
+      EXPECT_FALSE(Shown<Panel_Messagebox>());
+      break;
+    case BoxMoment::BackgroundAndBackThenOK:
+      game.Engine().SendApplicationPause(true);
+      game.RunSeconds(1);
+      game.Engine().SendApplicationPause(false);
+      Confirm();
+      break;
+    case BoxMoment::OKTwice:
+      // The second tap lands while the box pops out.
+      ASSERT_TRUE(game.Tap("btn_OK"));
+      game.RunSeconds(0.15f);
+      game.Tap("btn_OK");
+      game.RunSeconds(0.5f);
+      break;
+  }
+  const bool bought = GetParam().way != BoxMoment::BackKey;
+  EXPECT_EQ(Gold(), bought ? 200 : 1000);
+  EXPECT_EQ(player().HaveSkin(Skin(kStarryNight)), bought);
+  EXPECT_FALSE(Shown<Panel_GoldShop>()) << "never short of gold here";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ShopBoxMomentTest,
+                         ::testing::Values(BoxMoment{"TheBackKey", BoxMoment::BackKey},
+                                           BoxMoment{"TheBackgroundAndBackThenOK", BoxMoment::BackgroundAndBackThenOK},
+                                           BoxMoment{"OKTwice", BoxMoment::OKTwice}),
+                         testing::CaseName());
 
 }  // namespace
 }  // namespace plumora

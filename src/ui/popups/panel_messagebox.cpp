@@ -35,6 +35,9 @@ void Panel_Messagebox::SetData_MSG(std::string detial, std::function<void()> cal
   if (!btn_OK) return;
   btn_OK->onClick.RemoveAllListeners();
   btn_OK->onClick.AddListener(this, [this, callBack_OK = std::move(callBack_OK)] {
+    // A second tap while the box pops out would answer the question twice (a purchase confirmed
+    // again, with the gold already spent, opened the gold shop).
+    if (trans_Msg && UIAnimationHelper::IsHiding(*trans_Msg)) return;
     if (callBack_OK) callBack_OK();
     PopOutAndHide();
   });

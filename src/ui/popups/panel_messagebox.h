@@ -1,7 +1,7 @@
 #pragma once
 // The one-button message box: a board with a text and an OK button over a grey back. It pops in
 // when given its message and pops out before it hides. OK calls the caller's action at once, while
-// the box is still closing; the grey back and the back key close the box without it. The box is reused: a new
+// the box is still closing, and only once; the grey back and the back key close the box without it. The box is reused: a new
 // message while it is open only replaces the text and the OK action.
 //
 //   MessageBoxHealper::Show_OneButtonMSGBos(LocalizedOrKey("Not enough gold"), [] { ... });
