@@ -81,6 +81,7 @@ b2Body* PhysicsWorld::CreateBody(BodyLink& link, const b2BodyDef& definition, Ri
   def.angle = m.RotationDegrees() * kDegToRad;
   link.body = World().CreateBody(&def);
   ++bodyCount_;
+  nestingStamp_ = 0;
   const Scene& scene = link.node->GetScene();
   if (!scene_) scene_ = &scene;
   manyScenes_ |= scene_ != &scene;
@@ -104,6 +105,7 @@ void PhysicsWorld::DestroyBody(BodyLink& link, Rigidbody2D* rigidbody) {
     staticLinks_.erase(std::find(staticLinks_.begin(), staticLinks_.end(), &link));
   world_->DestroyBody(link.body);
   link.body = nullptr;
+  nestingStamp_ = 0;
   // An empty world starts afresh, so a run that follows another starts from the same state as the
   // first: Box2D's broad-phase tree keeps traces of what lived in it (its proxy ids decide which
   // body of a new contact comes first).
@@ -387,6 +389,7 @@ void PhysicsWorld::PushNodes() {
   float parentRotation = 0;
   bool first = true;
   if (!anyAwakeBefore_ && !movesMade_) return;
+  const bool matchedBefore = scene_ && !manyScenes_ && scene_->TransformStamp() == pulledTransforms_;
   for (Rigidbody2D* rb : rigidbodies_) {
     BodyLink& link = rb->link_;
     b2Body* body = link.body;
@@ -419,6 +422,32 @@ void PhysicsWorld::PushNodes() {
     BodyLink& link = t.rigidbody->link_;
     link.nodeMatrix = link.node->LocalToWorld();
   }
+  // The writes moved the transform stamp, yet only the pushed nodes moved, and each matches its
+  // body again: unless another body's node hangs beneath one of them, every body still matches
+  // its node, and the next step (the second of every frame) has nothing to pull.
+  if (matchedBefore && !BodyBeneathABody()) pulledTransforms_ = scene_->TransformStamp();
+}
+
+bool PhysicsWorld::BodyBeneathABody() {
+  // Nodes are made, re-parented and given components only with a move of the activity stamp.
+  const uint64_t stamp = scene_->ActivityStamp();
+  if (nestingStamp_ == stamp) return nested_;
+  nestingStamp_ = stamp;
+  // The bodies' nodes stand under a few parents (a box's pieces share one), and a parent's chain
+  // found clear need not be walked again for its next child.
+  const SceneNode* clearParent = nullptr;
+  auto beneathABody = [&](const BodyLink* link) {
+    const SceneNode* parent = link->node->Parent();
+    if (!parent || parent == clearParent) return false;
+    for (const SceneNode* n = parent; n; n = n->Parent())
+      if (n->MayHaveComponent<Rigidbody2D>()) return true;
+    clearParent = parent;
+    return false;
+  };
+  nested_ = std::any_of(rigidbodies_.begin(), rigidbodies_.end(),
+                        [&](const Rigidbody2D* rb) { return beneathABody(&rb->link_); }) ||
+            std::any_of(staticLinks_.begin(), staticLinks_.end(), beneathABody);
+  return nested_;
 }
 
 // --- contacts

@@ -89,6 +89,8 @@ class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
   void PullNodes();
   void NoteAwake();
   void PushNodes();
+  // Whether some body's node hangs beneath a node with a Rigidbody2D, which a push would move.
+  bool BodyBeneathABody();
   void Dispatch();
   void Send(Pair& pair, Kind kind, bool sideA);
   bool Live(const Pair& pair) const;
@@ -134,6 +136,9 @@ class PhysicsWorld final : private b2ContactListener, private b2ContactFilter {
   // then have placed one. The push after such a step has nothing to do.
   bool anyAwakeBefore_ = true;
   bool movesMade_ = false;
+  // BodyBeneathABody's answer, as of the scene's activity stamp nestingStamp_ (0: to be found).
+  uint64_t nestingStamp_ = 0;
+  bool nested_ = false;
 
   std::vector<Rigidbody2D*> rigidbodies_;
   std::vector<BodyLink*> staticLinks_;

@@ -22,6 +22,7 @@ struct FieldCodec<RigidbodyType2D, void>;
 
 class Rigidbody2D final : public Component {
  public:
+  static constexpr bool kTypedSlot = true;
   RigidbodyType2D bodyType() const { return bodyType_; }
   void SetBodyType(RigidbodyType2D type);
   // Used by dynamic bodies only, as in Unity; must be positive.

@@ -216,6 +216,49 @@ TEST_F(RigidbodyTest, StaticAndKinematicBodiesFollowTheirNodes) {
   EXPECT_EQ(body.bodyType(), RigidbodyType2D::Kinematic);
 }
 
+// A collider without a body of its own, hung beneath a moving body (a handle on a falling crate),
+// stands on a static body that follows its node before every step, the second step of a frame
+// too: the step moves the crate's node, and with it the handle's.
+class HangingColliderTest : public PhysicsScene, public testing::WithParamInterface<int> {};
+
+TEST_P(HangingColliderTest, FollowsTheBodyAboveItEveryStep) {
+  SceneNode& crate = Ball("crate", {0, 5});
+  auto* body = crate.GetComponent<Rigidbody2D>();
+  body->SetGravityScale(0);
+  body->SetVelocity({0, -10});
+  SceneNode* holder = &crate;
+  for (int level = 1; level < GetParam(); ++level) holder = &scene.CreateNode("holder", holder);
+  SceneNode& handle = scene.CreateNode("handle", holder);
+  handle.SetPosition({3, 5});
+  auto& box = handle.AddComponent<BoxCollider2D>();
+  box.SetSize({0.02f, 0.02f});
+  for (int i = 0; i < 4; ++i) {
+    Vector2 before = handle.Position().xy();
+    Steps(1);
+    EXPECT_NE(handle.Position().xy(), before) << "the crate's step moved the handle's node";
+    EXPECT_EQ(Physics2D::OverlapCircle(before, 0.001f), &box)
+        << "step " << step << ": the handle's body stands where its node stood";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, HangingColliderTest, testing::Values(1, 3));
+
+TEST_F(RigidbodyTest, AColliderHungBeneathAMovingBodyLaterFollowsItFromThen) {
+  SceneNode& crate = Ball("crate", {0, 5});
+  auto* body = crate.GetComponent<Rigidbody2D>();
+  body->SetGravityScale(0);
+  body->SetVelocity({0, -10});
+  SceneNode& handle = Wall("handle", {3, 5}, {0.02f, 0.02f});
+  Steps(3);
+  EXPECT_EQ(handle.Position().xy(), (Vector2{3, 5})) << "standing apart, the handle stays";
+  handle.SetParent(&crate, WorldPositionStays::Yes);
+  for (int i = 0; i < 4; ++i) {
+    Vector2 before = handle.Position().xy();
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapCircle(before, 0.001f), handle.GetComponent<BoxCollider2D>()) << "step " << step;
+  }
+}
+
 // A body that falls asleep still moved in the step it fell asleep in: its node must stand where it
 // came to rest, not where the step before left it. A ball coasting to a stop in the air moves a
 // little in every step up to its last.
