@@ -1,8 +1,10 @@
-// libFuzzer target of the game recording reader. Any bytes must read as a recording or as a clear
-// error, never crash. The first byte chooses what the rest is:
-//   even  a whole file, prefix included;
-//   odd   a body behind a good prefix, compressed here, so the fuzzer reaches the fields.
-// Whatever reads as a recording must write out and read back to the same recording.
+// libFuzzer target of the game recording reader and of the chain of recordings a continued game
+// goes up as. Any bytes must read as a recording (or a chain) or as a clear error, never crash. The
+// first byte chooses what the rest is:
+//   odd           a body behind a good prefix, compressed here, so the fuzzer reaches the fields;
+//   even, bit 1   a whole chain (or a single recording, which reads as a chain of one);
+//   even          a whole recording file, prefix included.
+// Whatever reads must write out and read back to the same recording or parts.
 #include <libdeflate.h>
 
 #include <cstddef>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "engine/replay/recording.h"
+#include "engine/replay/recording_chain.h"
 
 namespace {
 
@@ -31,6 +34,18 @@ std::vector<uint8_t> BehindAGoodPrefix(std::span<const uint8_t> body) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::span<const uint8_t> rest(data + 1, size - 1);
+  if (!(data[0] & 1) && (data[0] & 2)) {
+    engine::DecodedRecordingChain chain = engine::DecodeRecordingChain(rest);
+    if (chain.parts.empty()) {
+      if (chain.error.empty()) std::abort();
+      return 0;
+    }
+    std::vector<std::vector<uint8_t>> parts;
+    for (const engine::Recording& part : chain.parts) parts.push_back(engine::EncodeRecording(part));
+    engine::DecodedRecordingChain again = engine::DecodeRecordingChain(engine::EncodeRecordingChain(parts));
+    if (!again.error.empty() || again.parts != chain.parts) std::abort();
+    return 0;
+  }
   std::vector<uint8_t> file = (data[0] & 1) ? BehindAGoodPrefix(rest) : std::vector<uint8_t>(rest.begin(), rest.end());
   engine::DecodedRecording decoded = engine::DecodeRecording(file);
   if (!decoded.recording) {
