@@ -1,9 +1,11 @@
 // The rank service's verification of a held score: a recorded endless game (the built-in player's,
 // about 80 s of play) replayed by a verifier child as the service runs it (a temp folder, its own
 // network namespace, CPU, memory and wall-clock limits), beside the same `plumora --headless
-// --verify-replay FILE` spawned bare from a shell's point of view. Counters: the child's CPU seconds
-// per verification, verifications per core per minute (60 / CPU seconds), and the replay's speed as
-// game time over wall time.
+// --verify-replay FILE` spawned bare from a shell's point of view, and a continued game (the
+// built-in player's too, left twice by going home and continued) verified as its chain of three
+// parts, each replayed from a boot of its own. Counters: the child's CPU seconds per verification,
+// verifications per core per minute (60 / CPU seconds), and the replay's speed as game time over
+// wall time, which sets a chain beside a single recording of another length.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -18,8 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/replay/recording.h"
+#include "app/auto_player.h"
+#include "engine/replay/recording_chain.h"
+#include "engine/store/player_prefs.h"
+#include "replay/game_records.h"
 #include "server/replay_verifier.h"
+#include "support/endless_play.h"
+#include "support/harness.h"
 
 extern char** environ;
 
@@ -50,12 +57,20 @@ int Spawn(std::vector<std::string> args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+double GameSeconds(const std::vector<engine::Recording>& parts) {
+  double seconds = 0;
+  for (const engine::Recording& part : parts)
+    for (const engine::RecordedFrame& frame : part.frames) seconds += engine::TicksToSeconds(frame.ticks);
+  return seconds;
+}
+
 // One autoplayed endless game, recorded once for every benchmark here.
 struct RecordedGame {
   fs::path folder;
   fs::path file;
   std::string bytes;
   double gameSeconds = 0;
+  RecordedGame(const RecordedGame&) = delete;
   RecordedGame() {
     folder = fs::temp_directory_path() / ("plumora-verify-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
@@ -66,17 +81,39 @@ struct RecordedGame {
     std::stringstream text;
     text << in.rdbuf();
     bytes = text.str();
-    engine::DecodedRecording decoded =
-        engine::DecodeRecording({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-    if (decoded.recording) {
-      for (const engine::RecordedFrame& frame : decoded.recording->frames) gameSeconds += engine::TicksToSeconds(frame.ticks);
+    gameSeconds = GameSeconds(engine::DecodeRecordingChain({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}).parts);
+  }
+  // A game of the built-in player left twice by going home after 30 drops and continued, played in
+  // this process, its upload kept as the chain.
+  explicit RecordedGame(int leavings) {
+    folder = fs::temp_directory_path() / ("plumora-verify-chain-bench-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    file = folder / "chain.plrc";
+    {
+      plumora::testing::GameHarness harness({.dataDir = folder.string()});
+      engine::PlayerPrefs::SetString("UserName", "Bench");
+      plumora::testing::EndlessPlay player(harness);
+      plumora::AutoPlayer finisher(harness.Engine(), 1, [](const std::string&) {});
+      if (!player.ReachMenu() || !player.Open("btn_start")) return;
+      for (int i = 0; i < leavings; ++i)
+        if (!player.Drop(30) || !player.GoHome() || !player.Open("btn_Continue")) return;
+      if (!finisher.Run().Passed()) return;
+      std::vector<std::uint8_t> upload = plumora::GameRecords::Instance().LastUpload();
+      bytes.assign(upload.begin(), upload.end());
     }
+    std::ofstream(file, std::ios::binary) << bytes;
+    gameSeconds = GameSeconds(engine::DecodeRecordingChain({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}).parts);
   }
   ~RecordedGame() { fs::remove_all(folder); }
 };
 
 const RecordedGame& Game() {
   static RecordedGame game;
+  return game;
+}
+
+const RecordedGame& ChainedGame() {
+  static RecordedGame game(2);
   return game;
 }
 
@@ -88,8 +125,7 @@ double ChildCpuSeconds() {
 
 // Runs `verify` once per iteration, which answers whether the game matched, and reports the counters.
 template <typename Verify>
-void MeasureVerifications(benchmark::State& state, Verify verify) {
-  const RecordedGame& game = Game();
+void MeasureVerifications(benchmark::State& state, Verify verify, const RecordedGame& game = Game()) {
   if (game.bytes.empty()) return state.SkipWithError("the built-in player recorded no game");
   double cpuBefore = ChildCpuSeconds();
   for (auto _ : state) {
@@ -115,5 +151,15 @@ void BM_VerifyBareCommand(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_VerifyBareCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+void BM_VerifyChainInServiceChild(benchmark::State& state) {
+  MeasureVerifications(
+      state,
+      [](const RecordedGame& game) {
+        return rankd::VerifyInChild(Executable(), game.bytes, {}).kind == rankd::VerifierVerdict::Kind::Match;
+      },
+      ChainedGame());
+}
+BENCHMARK(BM_VerifyChainInServiceChild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "replay/game_records.h"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <system_error>
@@ -138,6 +139,10 @@ void GameRecords::GameStarting(const GameStanding& previous, RecordedMode mode, 
       RecordingSoFar::Clear();
     else
       earlier_ = RecordingSoFar::For(engine::PlayerPrefs::GetString(PlayerSave_LevelManager::saveName));
+    // Parts an earlier build played replay only on that build: after an update the game goes up
+    // alone, which the service cannot vouch for but does not hold against the player either.
+    if (std::ranges::any_of(earlier_, [](const engine::Recording& part) { return part.buildId != BuildId(); }))
+      earlier_.clear();
   }
   current_ = std::move(r);
   drops_ = 0;

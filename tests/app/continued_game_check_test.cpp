@@ -159,5 +159,23 @@ TEST_F(ContinuedGameCheckTest, ABoardEditedBetweenThePartsBreaksTheChain) {
   }
 }
 
+// The app updated between the parts: the earlier part replays only on the build that played it, so
+// the continued game goes up alone rather than as a chain no verifier could play.
+TEST_F(ContinuedGameCheckTest, PartsOfAnotherBuildAreLeftBehind) {
+  ASSERT_NO_FATAL_FAILURE(StartAnew());
+  ASSERT_TRUE(player_->Open("btn_start"));
+  ASSERT_TRUE(player_->Drop(6));
+  ASSERT_TRUE(player_->GoHome());
+  std::string board = engine::PlayerPrefs::GetString(PlayerSave_LevelManager::saveName);
+  std::vector<engine::Recording> kept = RecordingSoFar::For(board);
+  ASSERT_EQ(kept.size(), 1u);
+  kept[0].buildId += "-before-the-update";
+  ASSERT_TRUE(RecordingSoFar::Keep(board, kept));
+  ASSERT_TRUE(player_->Open("btn_Continue"));
+  std::vector<engine::Recording> parts = Parts(FinishAndUpload());
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(parts[0].buildId, GameRecords::BuildId());
+}
+
 }  // namespace
 }  // namespace plumora::testing

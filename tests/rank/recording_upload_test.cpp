@@ -54,6 +54,17 @@ class InUtc : public ::testing::Test {
     ASSERT_TRUE(init);
     ASSERT_TRUE(game.RunUntil([&] { return init->Finished(); }, 5));
   }
+  // The game runs on while the service settles the one score it holds (its recording comes, and a
+  // verifier replays it); whether that happened within two minutes of game time.
+  static bool RunUntilOneSettled(GameHarness& game, rankd::testing::LiveService& service) {
+    return game.RunUntil(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          rankd::VerificationCounts counts = service.Store().Verifications();
+          return counts.verified + counts.rejected == 1;
+        },
+        120);
+  }
 };
 
 // A service the test scripts: every score is taken, each recording answered by the next status.
@@ -261,13 +272,7 @@ TEST_F(RecordingLiveTest, APlayedGameReachesTheBoardsOnceTheServiceReplayedItsRe
   ASSERT_EQ(report.games.size(), 1u);
 
   // Play is over for the player; the recording and its replay happen meanwhile.
-  ASSERT_TRUE(game.RunUntil(
-      [&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        rankd::VerificationCounts counts = service.Store().Verifications();
-        return counts.verified + counts.rejected == 1;
-      },
-      120));
+  ASSERT_TRUE(RunUntilOneSettled(game, service));
   EXPECT_EQ(service.Store().Verifications().verified, 1) << service.VerifierLog();
   rankd::testing::HttpResult board = service.Ask({{"RankID", 5}});
   ASSERT_EQ(board.body["Rank"].size(), 1u);
@@ -400,13 +405,7 @@ TEST_F(ContinuedGameLiveTest, AGameKilledInTheBackgroundIsVerifiedOnceContinuedA
   ASSERT_TRUE(player.Open("btn_Continue"));
   AutoPlayReport report = finisher.Run();
   ASSERT_TRUE(report.Passed()) << report.error;
-  ASSERT_TRUE(again.RunUntil(
-      [&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        rankd::VerificationCounts counts = service.Store().Verifications();
-        return counts.verified + counts.rejected == 1;
-      },
-      120));
+  ASSERT_TRUE(RunUntilOneSettled(again, service));
   EXPECT_EQ(service.Store().Verifications().verified, 1) << service.VerifierLog();
   EXPECT_NE(service.VerifierLog().find("part 2 of 2"), std::string::npos) << service.VerifierLog();
   rankd::testing::HttpResult board = service.Ask({{"RankID", 5}});

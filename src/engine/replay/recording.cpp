@@ -9,6 +9,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/replay/varint.h"
+
 namespace engine {
 namespace {
 
@@ -22,13 +24,7 @@ using BitsOf = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
 
 class Writer {
  public:
-  void Varint(uint64_t v) {
-    while (v >= 0x80) {
-      bytes.push_back(static_cast<uint8_t>(v | 0x80));
-      v >>= 7;
-    }
-    bytes.push_back(static_cast<uint8_t>(v));
-  }
+  void Varint(uint64_t v) { AppendVarint(bytes, v); }
   void Signed(int64_t v) { Varint((static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63)); }
   // A float or a double, its bits little-endian.
   template <std::floating_point T>
@@ -46,16 +42,7 @@ class Writer {
 class Reader {
  public:
   explicit Reader(std::span<const uint8_t> b) : bytes_(b) {}
-  bool Varint(uint64_t& v) {
-    v = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
-      if (at_ >= bytes_.size()) return false;
-      uint8_t b = bytes_[at_++];
-      v |= static_cast<uint64_t>(b & 0x7f) << shift;
-      if (!(b & 0x80)) return true;
-    }
-    return false;
-  }
+  bool Varint(uint64_t& v) { return TakeVarint(bytes_, at_, v); }
   bool Signed(int64_t& v) {
     uint64_t u = 0;
     if (!Varint(u)) return false;

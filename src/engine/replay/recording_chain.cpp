@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/replay/varint.h"
+
 namespace engine {
 namespace {
 
@@ -11,29 +13,10 @@ constexpr uint8_t kVersion = 1;
 // A recording's prefix: its magic, its version and the size of its body (u32 LE).
 constexpr size_t kRecordingPrefixBytes = 9;
 
-void PutVarint(std::vector<uint8_t>& out, uint64_t v) {
-  while (v >= 0x80) {
-    out.push_back(static_cast<uint8_t>(v | 0x80));
-    v >>= 7;
-  }
-  out.push_back(static_cast<uint8_t>(v));
-}
-
 size_t VarintBytes(uint64_t v) {
   size_t n = 1;
   for (; v >= 0x80; v >>= 7) ++n;
   return n;
-}
-
-bool TakeVarint(std::span<const uint8_t> bytes, size_t& at, uint64_t& v) {
-  v = 0;
-  for (int shift = 0; shift < 64; shift += 7) {
-    if (at >= bytes.size()) return false;
-    uint8_t b = bytes[at++];
-    v |= static_cast<uint64_t>(b & 0x7f) << shift;
-    if (!(b & 0x80)) return true;
-  }
-  return false;
 }
 
 uint32_t ClaimedBodyBytes(std::span<const uint8_t> part) {
@@ -56,9 +39,9 @@ std::vector<uint8_t> EncodeRecordingChain(const std::vector<std::vector<uint8_t>
   std::vector<uint8_t> out(kMagic, kMagic + sizeof(kMagic));
   out.reserve(RecordingChainBytes(parts));
   out.push_back(kVersion);
-  PutVarint(out, parts.size());
+  AppendVarint(out, parts.size());
   for (const std::vector<uint8_t>& part : parts) {
-    PutVarint(out, part.size());
+    AppendVarint(out, part.size());
     out.insert(out.end(), part.begin(), part.end());
   }
   return out;
