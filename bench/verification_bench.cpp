@@ -134,6 +134,8 @@ void MeasureVerifications(benchmark::State& state, Verify verify, const Recorded
   double cpu = (ChildCpuSeconds() - cpuBefore) / static_cast<double>(state.iterations());
   state.counters["child_cpu_s"] = cpu;
   state.counters["per_core_per_min"] = 60 / cpu;
+  state.counters["game_s"] = game.gameSeconds;
+  state.counters["cpu_ms_per_game_s"] = 1000 * cpu / game.gameSeconds;
   state.counters["x_real_time"] =
       benchmark::Counter(game.gameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
