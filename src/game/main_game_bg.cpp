@@ -7,6 +7,12 @@
 #include "engine/scene/scene.h"
 
 namespace plumora {
+namespace {
+
+// Canvas units the scenery rises on a screen with a notch, as far as the play window's foot does.
+constexpr float kNotchLift = 88;
+
+}  // namespace
 
 void MainGameBG::Start() {
   if (!loader) loader = GetComponent<SkinLoader>();
@@ -42,8 +48,10 @@ void MainGameBG::AfterLoad() {
   for (engine::SceneNode* part : {fg, bg})
     if (part) {
       engine::Vector3 p = part->LocalPosition();
-      part->SetLocalPosition({p.x, p.y + 88, p.z});
+      part->SetLocalPosition({p.x, p.y + kNotchLift, p.z});
     }
+  // The backdrop keeps its foot on the screen's edge, or a band of bare sky would show under it.
+  if (bg) bg->SetOffsetMin(bg->OffsetMin() - engine::Vector2{0, kNotchLift});
 }
 
 void MainGameBG::Register() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "engine/gui/camera.h"
@@ -55,30 +56,39 @@ struct Mode {
   // Shown with data, the play window runs a level.
   bool level;
   const char* strip;
+  // The picture behind the box, which must reach down to the screen's edge.
+  const char* backdrop;
   friend void PrintTo(const Mode& m, std::ostream* out) { *out << m.name; }
 };
 
 class BottomStripTest : public ::testing::TestWithParam<std::tuple<Shape, Mode>> {
  protected:
+  void SetUp() override {
+    const auto& [shape, mode] = GetParam();
+    harness.emplace(HarnessOptions{.width = shape.width, .height = shape.height});
+    if (shape.topInset > 0 || shape.bottomInset > 0)
+      engine::SafeArea::Set(engine::Rect{0, shape.bottomInset, static_cast<float>(shape.width),
+                                         shape.height - shape.topInset - shape.bottomInset});
+    StartUpAsReturningPlayer(*harness);
+    if (HasFatalFailure()) return;
+    UIManager::Instance().HideWindow<Panel_Welcome>(Animate::No);
+    game = UIManager::Instance().ShowWindow<Panel_MainGame>(
+        mode.level ? std::make_shared<UIWindowContextData>("", false) : nullptr);
+    ASSERT_TRUE(game);
+    harness->RunSeconds(0.5f);
+  }
   ~BottomStripTest() override { engine::SafeArea::Set(std::nullopt); }
+
+  engine::SceneNode* Part(std::string_view name) const { return UITools::FindDeepChild(game->Node(), name); }
+
+  std::optional<GameHarness> harness;
+  Panel_MainGame* game = nullptr;
 };
 
 TEST_P(BottomStripTest, ClearsTheScreensEdgeAndLeavesTheBoxFloorUncovered) {
   const auto& [shape, mode] = GetParam();
-  GameHarness harness(HarnessOptions{.width = shape.width, .height = shape.height});
-  if (shape.topInset > 0 || shape.bottomInset > 0)
-    engine::SafeArea::Set(engine::Rect{0, shape.bottomInset, static_cast<float>(shape.width),
-                                       shape.height - shape.topInset - shape.bottomInset});
-  StartUpAsReturningPlayer(harness);
-  if (HasFatalFailure()) return;
-  UIManager::Instance().HideWindow<Panel_Welcome>(Animate::No);
-  Panel_MainGame* game = UIManager::Instance().ShowWindow<Panel_MainGame>(
-      mode.level ? std::make_shared<UIWindowContextData>("", false) : nullptr);
-  ASSERT_TRUE(game);
-  harness.RunSeconds(0.5f);
-
-  engine::SceneNode* strip = UITools::FindDeepChild(game->Node(), mode.strip);
-  engine::SceneNode* floor = UITools::FindDeepChild(game->Node(), "coll_buttom");
+  engine::SceneNode* strip = Part(mode.strip);
+  engine::SceneNode* floor = Part("coll_buttom");
   ASSERT_TRUE(strip && floor);
   ASSERT_TRUE(strip->ActiveInHierarchy());
   const ScreenBox rim = OnScreen(*strip);
@@ -93,13 +103,25 @@ TEST_P(BottomStripTest, ClearsTheScreensEdgeAndLeavesTheBoxFloorUncovered) {
   EXPECT_LE(rim.top, OnScreen(*floor).top + 0.5f) << "the strip reaches over the box's floor";
 }
 
+// Under the strip and beside it the scenery goes on down to the edge, also where a notch lifts it.
+TEST_P(BottomStripTest, TheBackdropReachesTheScreensFoot) {
+  const auto& [shape, mode] = GetParam();
+  engine::SceneNode* backdrop = Part(mode.backdrop);
+  ASSERT_TRUE(backdrop);
+  ASSERT_TRUE(backdrop->ActiveInHierarchy());
+  const ScreenBox box = OnScreen(*backdrop);
+  EXPECT_LE(box.bottom, 0.5f);
+  EXPECT_GE(box.top, static_cast<float>(shape.height) - 0.5f);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Screens, BottomStripTest,
     ::testing::Combine(::testing::Values(Shape{"Phone", 540, 960}, Shape{"WideWindow", 1280, 720},
                                          Shape{"TabletShape", 1536, 2048},
                                          // 390 x 844 points at 3 pixels a point, with its notch and gesture bar.
                                          Shape{"NotchedPhoneWithGestureBar", 1170, 2532, 141, 102}),
-                       ::testing::Values(Mode{"Endless", false, "rank"}, Mode{"Level", true, "tra_levelBar"})),
+                       ::testing::Values(Mode{"Endless", false, "rank", "bg_Cube"},
+                                         Mode{"Level", true, "tra_levelBar", "img_levelBg"})),
     [](const ::testing::TestParamInfo<std::tuple<Shape, Mode>>& info) {
       return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
