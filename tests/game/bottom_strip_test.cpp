@@ -4,18 +4,17 @@
 // with the edge, their rims cut off by the screen.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 
-#include "engine/gui/camera.h"
 #include "engine/gui/screen.h"
 #include "engine/platform/safe_area.h"
 #include "game/panel_main_game.h"
 #include "play_fixture.h"
+#include "support/drawn_ink.h"
 #include "support/harness.h"
 #include "ui/ui.h"
 #include "ui/ui_tools.h"
@@ -34,22 +33,6 @@ struct Shape {
   float topInset = 0, bottomInset = 0;
   friend void PrintTo(const Shape& s, std::ostream* out) { *out << s.name; }
 };
-
-// A node's rect on the screen, in pixels from the lower left.
-struct ScreenBox {
-  float left, bottom, right, top;
-};
-ScreenBox OnScreen(const engine::SceneNode& node) {
-  engine::Vector2 corners[4];
-  node.WorldCorners(corners);
-  engine::Camera* camera = engine::Camera::Main();
-  ScreenBox box{1e9f, 1e9f, -1e9f, -1e9f};
-  for (engine::Vector2 corner : corners) {
-    engine::Vector2 p = camera ? camera->WorldToScreenPoint(corner) : corner;
-    box = {std::min(box.left, p.x), std::min(box.bottom, p.y), std::max(box.right, p.x), std::max(box.top, p.y)};
-  }
-  return box;
-}
 
 struct Mode {
   const char* name;
@@ -91,7 +74,7 @@ TEST_P(BottomStripTest, ClearsTheScreensEdgeAndLeavesTheBoxFloorUncovered) {
   engine::SceneNode* floor = Part("coll_buttom");
   ASSERT_TRUE(strip && floor);
   ASSERT_TRUE(strip->ActiveInHierarchy());
-  const ScreenBox rim = OnScreen(*strip);
+  const ScreenBox rim = BoxOf(*strip);
   // The window fills the screen.
   const float pixelsPerUnit = static_cast<float>(shape.width) / game->Node().RectSize().x;
   ASSERT_GT(pixelsPerUnit, 0);
@@ -100,7 +83,7 @@ TEST_P(BottomStripTest, ClearsTheScreensEdgeAndLeavesTheBoxFloorUncovered) {
   EXPECT_GE(rim.bottom, safeBottom + kMarginUnits * pixelsPerUnit)
       << "the strip's rim " << (rim.bottom - safeBottom) / pixelsPerUnit << " units above the edge";
   // Half a pixel for rounding: the strip may cover the floor's wood, not the play field above it.
-  EXPECT_LE(rim.top, OnScreen(*floor).top + 0.5f) << "the strip reaches over the box's floor";
+  EXPECT_LE(rim.top, BoxOf(*floor).top + 0.5f) << "the strip reaches over the box's floor";
 }
 
 // Under the strip and beside it the scenery goes on down to the edge, also where a notch lifts it.
@@ -109,7 +92,7 @@ TEST_P(BottomStripTest, TheBackdropReachesTheScreensFoot) {
   engine::SceneNode* backdrop = Part(mode.backdrop);
   ASSERT_TRUE(backdrop);
   ASSERT_TRUE(backdrop->ActiveInHierarchy());
-  const ScreenBox box = OnScreen(*backdrop);
+  const ScreenBox box = BoxOf(*backdrop);
   EXPECT_LE(box.bottom, 0.5f);
   EXPECT_GE(box.top, static_cast<float>(shape.height) - 0.5f);
 }

@@ -16,6 +16,18 @@ ScreenSpan SpanOf(const engine::SceneNode& node) {
   return {left.x, right.x};
 }
 
+ScreenBox BoxOf(const engine::SceneNode& node) {
+  engine::Vector2 corners[4];
+  node.WorldCorners(corners);
+  engine::Camera* camera = engine::Camera::Main();
+  ScreenBox box{1e9f, 1e9f, -1e9f, -1e9f};
+  for (engine::Vector2 corner : corners) {
+    engine::Vector2 p = camera ? camera->WorldToScreenPoint(corner) : corner;
+    box = {std::min(box.left, p.x), std::min(box.bottom, p.y), std::max(box.right, p.x), std::max(box.top, p.y)};
+  }
+  return box;
+}
+
 std::optional<ScreenSpan> InkOf(const engine::Text& label) {
   const engine::TextImage* drawn = label.Drawn();
   if (!drawn || !drawn->bitmap) return std::nullopt;

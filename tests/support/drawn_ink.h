@@ -16,6 +16,12 @@ struct ScreenSpan {
 };
 ScreenSpan SpanOf(const engine::SceneNode& node);
 
+// A node's rect on the screen, in pixels from the lower left.
+struct ScreenBox {
+  float left = 0, bottom = 0, right = 0, top = 0;
+};
+ScreenBox BoxOf(const engine::SceneNode& node);
+
 // The span from the first to the last column of the label's last drawing with any ink; empty
 // before it was drawn or when nothing shows.
 std::optional<ScreenSpan> InkOf(const engine::Text& label);
