@@ -91,7 +91,15 @@ void Panel_MainGame::OnInit() {
 }
 
 void Panel_MainGame::OnStart() {
-  if (safeArea) OpeniPhoneX(*safeArea, AdaptBottom::Yes);
+  if (safeArea) {
+    OpeniPhoneX(*safeArea, AdaptBottom::Yes);
+    // The box and all in it stay where they stand on a screen without a notch: the physics, and so
+    // the replay of a recorded game, must not depend on the device's safe area.
+    if (engine::SceneNode* box = FindWindowPart(*this, "tra_box")) {
+      const engine::Vector2 moved = (safeArea->OffsetMin() + safeArea->OffsetMax()) * 0.5f;
+      box->SetAnchoredPosition(box->AnchoredPosition() - moved);
+    }
+  }
   timeStart = engine::Time::time();
   canLose.clear();
   if (coll_lose) _losePos = coll_lose->LocalPosition();

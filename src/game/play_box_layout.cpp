@@ -14,7 +14,7 @@ using engine::TemplateNode;
 using engine::Vector2;
 
 // Box units a piece's centre may lie past a face: a little more than the stack presses the pieces
-// in. A phone's safe area, which the play window applies to its layout, moves the box by less.
+// in. A phone's safe area does not move the box: the play window keeps it where it stands here.
 constexpr float kToleranceUnits = 24;
 
 Vector2 Times(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }

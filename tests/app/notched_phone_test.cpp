@@ -1,5 +1,6 @@
 // The windows that move their content out from under a phone's notch: their controls come down
-// below it and keep their size, and what shades the screen still shades all of it. The leaderboard
+// below it and keep their size, the play box stays where it stands without a notch (its physics is
+// the game's), and what shades the screen still shades all of it. The leaderboard
 // window's board used to be squeezed to half its width and pushed off the screen's left edge, as the
 // rect it adapts was the fixed board itself, not one spanning the window; the pause panel's shade
 // left the notch's band and the foot of the screen bright.
@@ -33,11 +34,14 @@ BaseWindow* Shown() {
 struct Part {
   BaseWindow* (*window)();
   const char* name;
+  // The box's walls and floor, which stand where they do without the notch.
+  bool physics = false;
 };
 const Part kParts[] = {
-    {Shown<Panel_Welcome>, "img_bestPlate"}, {Shown<Panel_Welcome>, "img_levelPlate"},
-    {Shown<Panel_MainGame>, "btn_pause"},    {Shown<Panel_MainGame>, "tra_best"},
-    {Shown<Panel_Rank>, "img_Board"},        {Shown<Panel_Rank>, "btn_Back"},
+    {Shown<Panel_Welcome>, "img_bestPlate"},       {Shown<Panel_Welcome>, "img_levelPlate"},
+    {Shown<Panel_MainGame>, "btn_pause"},          {Shown<Panel_MainGame>, "tra_best"},
+    {Shown<Panel_Rank>, "img_Board"},              {Shown<Panel_Rank>, "btn_Back"},
+    {Shown<Panel_MainGame>, "coll_wallLeft", true}, {Shown<Panel_MainGame>, "coll_buttom", true},
 };
 
 // Where each part stands once the windows are open, on the phone with or without its notch.
@@ -61,12 +65,19 @@ std::vector<ScreenBox> PlaceParts(bool notched) {
   return placed;
 }
 
-TEST(NotchedPhoneTest, TheTopControlsComeDownBelowTheNotchAndKeepTheirSize) {
+TEST(NotchedPhoneTest, TheTopControlsComeDownBelowTheNotchAndKeepTheirSizeAndTheBoxStaysPut) {
   const std::vector<ScreenBox> plain = PlaceParts(false);
   const std::vector<ScreenBox> notched = PlaceParts(true);
   ASSERT_EQ(plain.size(), notched.size());
   for (size_t i = 0; i < plain.size(); ++i) {
     SCOPED_TRACE(kParts[i].name);
+    if (kParts[i].physics) {
+      // A recorded game is replayed on a screen without one.
+      EXPECT_NEAR(notched[i].left, plain[i].left, 0.01f);
+      EXPECT_NEAR(notched[i].bottom, plain[i].bottom, 0.01f);
+      EXPECT_NEAR(notched[i].top, plain[i].top, 0.01f);
+      continue;
+    }
     EXPECT_LE(notched[i].top, kHeight - kNotch + 0.5f);
     EXPECT_GE(notched[i].left, -0.5f);
     EXPECT_LE(notched[i].right, kWidth + 0.5f);
