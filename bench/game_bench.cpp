@@ -121,15 +121,19 @@ void PilesAsleepAndAwake(benchmark::internal::Benchmark* b) {
     for (int awake : {0, 1}) b->Args({pieces, awake});
 }
 
+// One measured frame of the board, out of line so that a profiler can collect exactly these frames
+// (callgrind --toggle-collect='*MeasuredFrame*') and not the settling before them.
+[[gnu::noinline]] void MeasuredFrame(Board& board, bool wake) {
+  if (wake)
+    for (Watermelon* piece : board.Pieces()) piece->Body()->WakeUp();
+  board.Harness().RunFrames(1);
+}
+
 void BM_GameFrame(benchmark::State& state) {
   Board board(static_cast<int>(state.range(0)));
   if (!board.Ready()) return state.SkipWithError("the board did not keep its pieces");
   const bool wake = state.range(1) != 0;
-  for (auto _ : state) {
-    if (wake)
-      for (Watermelon* piece : board.Pieces()) piece->Body()->WakeUp();
-    board.Harness().RunFrames(1);
-  }
+  for (auto _ : state) MeasuredFrame(board, wake);
   state.counters["awakeBodies"] = board.Awake();
 }
 BENCHMARK(BM_GameFrame)->Apply(PilesAsleepAndAwake)->Unit(benchmark::kMicrosecond);
@@ -276,11 +280,7 @@ void BM_GameFrameOverBareBox2D(benchmark::State& state) {
   double frameSeconds = 0, bareSeconds = 0;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
-    for (int i = 0; i < kBlock; ++i) {
-      if (wake)
-        for (Watermelon* piece : board.Pieces()) piece->Body()->WakeUp();
-      board.Harness().RunFrames(1);
-    }
+    for (int i = 0; i < kBlock; ++i) MeasuredFrame(board, wake);
     Clock::time_point middle = Clock::now();
     for (int i = 0; i < kBlock; ++i) {
       if (wake) bare.WakePile();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/gui/image.h"
+#include "engine/scene/scene.h"
 
 namespace engine {
 namespace {
@@ -26,6 +28,22 @@ std::vector<SceneNode*> LayoutGroup::LayoutChildren() const {
   for (auto& child : Node().Children())
     if (child->IsAlive() && child->ActiveSelf() && child->HasRect()) out.push_back(child.get());
   return out;
+}
+
+void LayoutGroup::LateUpdate() {
+  // Every kind compares its own settings each time, so what it remembers is never left behind.
+  bool moved = SettingsMoved();
+  moved |= padding != laidOutPadding_ || childAlignment != laidOutAlignment_;
+  const Scene& scene = Node().GetScene();
+  if (!moved && !MeasuresChildren() && scene.TransformStamp() == laidOutTransforms_ &&
+      scene.ActivityStamp() == laidOutActivity_)
+    return;
+  SetLayout();
+  laidOutPadding_ = padding;
+  laidOutAlignment_ = childAlignment;
+  // Taken after the layout, so the group's own writes do not call for another one.
+  laidOutTransforms_ = scene.TransformStamp();
+  laidOutActivity_ = scene.ActivityStamp();
 }
 
 float LayoutGroup::StartOffset(int axis, float required) const {
@@ -56,6 +74,11 @@ void LayoutGroup::SetChildAlongAxis(SceneNode& child, int axis, float position, 
 
 float HorizontalOrVerticalLayoutGroup::ChildSize(const SceneNode& child, int axis) const {
   return Controls(axis) ? At(engine::PreferredSize(child), axis) : At(child.SizeDelta(), axis);
+}
+
+bool HorizontalOrVerticalLayoutGroup::SettingsMoved() {
+  Settings now{spacing, childControlWidth, childControlHeight};
+  return !(std::exchange(laidOut_, now) == now);
 }
 
 Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
@@ -100,6 +123,11 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
 }
 
 // --- grid
+
+bool GridLayoutGroup::SettingsMoved() {
+  Settings now{cellSize, spacing, constraint, constraintCount};
+  return !(std::exchange(laidOut_, now) == now);
+}
 
 int GridLayoutGroup::FittingColumns() const {
   float width = Node().RectSize().x - padding.horizontal();

@@ -1,15 +1,22 @@
 #pragma once
 // Automatic layout, in Unity's shape. A layout group places the active children of its node in a
 // row, a column or a grid inside its rect less the padding; a content size fitter sizes its own
-// node to what its content wants. Both lay out again in every LateUpdate, so a list filled during
-// a frame is in place when it is drawn; code that measures the layout before then calls
+// node to what its content wants. Both lay out in LateUpdate, so a list filled during a frame is in
+// place when it is drawn; code that measures the layout before then calls
 // LayoutRebuilder::ForceRebuildLayoutImmediate first.
+//
+// A group lays out again only when something it reads may have moved since its last layout: its
+// own settings, any rect of the scene (the scene's transform stamp: children's sizes, positions,
+// anchors and pivots, its own size), or which children there are, in what order and which are
+// active (the activity stamp). A row or column that controls its children's sizes measures their
+// texts and sprites, whose style fields no stamp covers, so it lays out every frame.
 //
 // Children are placed from the top-left corner of the rect (the group gives them top-left anchors)
 // and aligned by childAlignment when they need less room than there is. What a node wants, its
 // preferred size, is the largest of what its layout group, text and image ask for: a group the
 // room of its laid-out children, a text its preferredWidth and preferredHeight, an image its
 // sprite's size. A node with none of them wants nothing.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -54,8 +61,19 @@ class LayoutGroup : public Component {
   static void SetChildAlongAxis(SceneNode& child, int axis, float position, float size);
   float Padding(int axis) const { return axis == 0 ? padding.horizontal() : padding.vertical(); }
 
+  // True when a kind's own settings differ from those of the last layout; remembers them.
+  virtual bool SettingsMoved() = 0;
+  // True when the layout reads what children want (their texts and sprites).
+  virtual bool MeasuresChildren() const { return false; }
+
  private:
-  void LateUpdate() override { SetLayout(); }
+  void LateUpdate() override;
+
+  // What the last layout of LateUpdate read (0: none yet, the scene's stamps start at 1).
+  RectOffset laidOutPadding_;
+  TextAnchor laidOutAlignment_ = TextAnchor::UpperLeft;
+  uint64_t laidOutTransforms_ = 0;
+  uint64_t laidOutActivity_ = 0;
 };
 
 // A row (HorizontalLayoutGroup) or a column (VerticalLayoutGroup). A child keeps its own size
@@ -74,11 +92,20 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   explicit HorizontalOrVerticalLayoutGroup(int axis) : axis_(axis) {}
 
  private:
+  struct Settings {
+    float spacing;
+    bool childControlWidth, childControlHeight;
+    bool operator==(const Settings&) const = default;
+  };
+
+  bool SettingsMoved() override;
+  bool MeasuresChildren() const override { return childControlWidth || childControlHeight; }
   bool Controls(int axis) const { return axis == 0 ? childControlWidth : childControlHeight; }
   // The child's size on an axis as the group sees it.
   float ChildSize(const SceneNode& child, int axis) const;
 
   int axis_;
+  Settings laidOut_{};
 };
 
 class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
@@ -109,9 +136,19 @@ class GridLayoutGroup final : public LayoutGroup {
   void SetLayout() override;
 
  private:
+  struct Settings {
+    Vector2 cellSize, spacing;
+    GridConstraint constraint;
+    int constraintCount;
+    bool operator==(const Settings&) const = default;
+  };
+
+  bool SettingsMoved() override;
   int ConstraintCount() const { return constraintCount < 1 ? 1 : constraintCount; }
   // Columns that fit the rect's width.
   int FittingColumns() const;
+
+  Settings laidOut_{};
 };
 
 // Unity's numbering (1 would be MinSize, which nothing of ours asks for).

@@ -126,6 +126,154 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0, 190, 100, 50}, {110, 190, 100, 50}, {0, 250, 100, 50}}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
+// A group lays out again only when something it reads may have changed. Each case changes one
+// such thing after the layout has settled; the next LateUpdate must leave every child where a
+// full rebuild puts it.
+struct Laid {
+  SceneNode* frame = nullptr;  // the group's parent: the row stretches over it
+  SceneNode* group = nullptr;
+  std::vector<SceneNode*> children;
+  Text* label = nullptr;  // in the controlled column, what the first child wants
+  Image* picture = nullptr;  // in the controlled column, what the second child wants
+};
+
+enum class GroupKind { Row, Grid, ControlledColumn };
+
+// A 30 x 30 rect node, for the cases that add one.
+SceneNode& SquareIn(SceneNode& parent, std::string name) {
+  SceneNode& n = parent.CreateChild(std::move(name));
+  n.EnableRect();
+  n.SetSizeDelta({30, 30});
+  return n;
+}
+
+struct StaleCase {
+  const char* name;
+  GroupKind kind;
+  std::function<void(Laid&, Scene&)> change;
+  friend void PrintTo(const StaleCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LayoutKeptTest : public GuiFixture, public ::testing::WithParamInterface<StaleCase> {
+ protected:
+  Laid Build(GroupKind kind) {
+    Laid laid;
+    laid.frame = &Box(*canvasNode, "frame", {}, {500, 300});
+    laid.group = &Box(*laid.frame, "group", {}, {});
+    laid.group->SetAnchors({0, 0}, {1, 1});  // as big as the frame
+    switch (kind) {
+      case GroupKind::Row: {
+        auto& row = laid.group->AddComponent<HorizontalLayoutGroup>();
+        row.padding = {10, 10, 10, 10};
+        row.spacing = 10;
+        row.childAlignment = TextAnchor::MiddleCenter;
+        break;
+      }
+      case GroupKind::Grid: {
+        auto& grid = laid.group->AddComponent<GridLayoutGroup>();
+        grid.cellSize = {100, 50};
+        grid.constraint = GridConstraint::FixedColumnCount;
+        grid.constraintCount = 2;
+        break;
+      }
+      case GroupKind::ControlledColumn: {
+        auto& column = laid.group->AddComponent<VerticalLayoutGroup>();
+        column.childControlWidth = column.childControlHeight = true;
+        break;
+      }
+    }
+    for (int i = 0; i < 3; ++i)
+      laid.children.push_back(&Box(*laid.group, "child" + std::to_string(i), {7, 7}, {40 + 20.0f * static_cast<float>(i), 30}));
+    if (kind == GroupKind::ControlledColumn) {
+      laid.label = &laid.children[0]->AddComponent<Text>();
+      laid.label->fontSize = 30;
+      // One line whatever its width, so one layout places it where the next would.
+      laid.label->horizontalOverflow = HorizontalWrapMode::Overflow;
+      laid.label->SetText("Plum");
+      laid.picture = &laid.children[1]->AddComponent<Image>();
+      laid.picture->SetSprite(Sprite::FromBitmap(std::make_shared<Bitmap>(60, 20)));
+    }
+    return laid;
+  }
+
+  // Where the group's live, active children are now, in order.
+  static std::vector<Placement> Placements(const SceneNode& group) {
+    std::vector<Placement> out;
+    for (auto& child : group.Children())
+      if (child->IsAlive() && child->ActiveSelf()) out.push_back(PlacementOf(*child));
+    return out;
+  }
+};
+
+TEST_P(LayoutKeptTest, TheNextLateUpdateFollowsTheChange) {
+  const StaleCase& c = GetParam();
+  Laid laid = Build(c.kind);
+  for (int frame = 0; frame < 3; ++frame) {  // laid out, and settled
+    scene.RunUpdate();
+    scene.RunLateUpdate();
+  }
+
+  c.change(laid, scene);
+  std::vector<Placement> stale = Placements(*laid.group);
+  scene.RunLateUpdate();
+  std::vector<Placement> after = Placements(*laid.group);
+  LayoutRebuilder::ForceRebuildLayoutImmediate(*laid.group);
+  std::vector<Placement> rebuilt = Placements(*laid.group);
+
+  ASSERT_NE(stale, rebuilt) << "the change leaves the layout as it was, so it shows nothing";
+  EXPECT_EQ(after, rebuilt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LayoutKeptTest,
+    ::testing::Values(
+        StaleCase{"ChildResized", GroupKind::Row, [](Laid& l, Scene&) { l.children[0]->SetSizeDelta({90, 30}); }},
+        StaleCase{"ChildMovedAway", GroupKind::Row,
+                  [](Laid& l, Scene&) { l.children[1]->SetAnchoredPosition({300, 300}); }},
+        StaleCase{"ChildPivotMoved", GroupKind::Row, [](Laid& l, Scene&) { l.children[2]->SetPivot({0, 0}); }},
+        StaleCase{"ChildDeactivated", GroupKind::Row, [](Laid& l, Scene&) { l.children[0]->SetActive(false); }},
+        StaleCase{"ChildActivatedAgain", GroupKind::Row,
+                  [](Laid& l, Scene& scene) {
+                    l.children[0]->SetActive(false);
+                    scene.RunLateUpdate();
+                    l.children[0]->SetActive(true);
+                  }},
+        StaleCase{"ChildAdded", GroupKind::Row,
+                  [](Laid& l, Scene&) { SquareIn(*l.group, "new"); }},
+        StaleCase{"ChildDestroyed", GroupKind::Row, [](Laid& l, Scene& scene) { scene.Destroy(*l.children[0]); }},
+        StaleCase{"ChildrenReordered", GroupKind::Row, [](Laid& l, Scene&) { l.children[2]->SetAsFirstSibling(); }},
+        StaleCase{"ChildMovedIn", GroupKind::Row,
+                  [](Laid& l, Scene&) { SquareIn(*l.frame, "outside").SetParent(l.group); }},
+        StaleCase{"GroupRectResized", GroupKind::Row, [](Laid& l, Scene&) { l.frame->SetSizeDelta({700, 300}); }},
+        StaleCase{"SpacingChanged", GroupKind::Row,
+                  [](Laid& l, Scene&) { l.group->GetComponent<HorizontalLayoutGroup>()->spacing = 30; }},
+        StaleCase{"PaddingChanged", GroupKind::Row,
+                  [](Laid& l, Scene&) { l.group->GetComponent<HorizontalLayoutGroup>()->padding.left = 60; }},
+        StaleCase{"AlignmentChanged", GroupKind::Row,
+                  [](Laid& l, Scene&) {
+                    l.group->GetComponent<HorizontalLayoutGroup>()->childAlignment = TextAnchor::UpperLeft;
+                  }},
+        StaleCase{"ChangedWhileTheGroupWasOff", GroupKind::Row,
+                  [](Laid& l, Scene& scene) {
+                    auto* row = l.group->GetComponent<HorizontalLayoutGroup>();
+                    row->SetEnabled(false);
+                    l.children[0]->SetSizeDelta({90, 30});
+                    scene.RunLateUpdate();
+                    row->SetEnabled(true);
+                  }},
+        StaleCase{"GridCellResized", GroupKind::Grid,
+                  [](Laid& l, Scene&) { l.group->GetComponent<GridLayoutGroup>()->cellSize = {120, 40}; }},
+        StaleCase{"GridColumnsChanged", GroupKind::Grid,
+                  [](Laid& l, Scene&) { l.group->GetComponent<GridLayoutGroup>()->constraintCount = 3; }},
+        StaleCase{"GridChildDeactivated", GroupKind::Grid,
+                  [](Laid& l, Scene&) { l.children[0]->SetActive(false); }},
+        StaleCase{"MeasuredTextChanged", GroupKind::ControlledColumn,
+                  [](Laid& l, Scene&) { l.label->SetText("Plum, pear and a watermelon"); }},
+        StaleCase{"MeasuredTextRestyled", GroupKind::ControlledColumn, [](Laid& l, Scene&) { l.label->fontSize = 60; }},
+        StaleCase{"MeasuredSpriteReplaced", GroupKind::ControlledColumn,
+                  [](Laid& l, Scene&) { l.picture->SetSprite(Sprite::FromBitmap(std::make_shared<Bitmap>(90, 45))); }}),
+    [](const ::testing::TestParamInfo<StaleCase>& info) { return std::string(info.param.name); });
+
 class ContentSizeFitterTest : public GuiFixture {};
 
 // A list's content grows with its rows, and its labels are as wide as their texts.
