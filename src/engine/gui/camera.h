@@ -16,6 +16,7 @@ struct CameraView {
   Vector2 position;
   float orthographicSize = 5;
 
+  bool operator==(const CameraView&) const = default;
   // World units per pixel of an output `outputHeight` pixels high.
   float UnitsPerPixel(float outputHeight) const { return 2 * orthographicSize / outputHeight; }
   Vector2 WorldToScreen(Vector2 world, Vector2 screenSize) const;

@@ -60,6 +60,9 @@ void Canvas::ApplyScreenLayout() {
   SceneNode& node = Node();
   Vector2 size = Screen::Size() / scaleFactor();
   CameraView view = View();
+  // Whatever else it reads (its own rect, scale and position, its parent's scale) is a transform.
+  const Scene& scene = node.GetScene();
+  if (laidOutTransforms_ == scene.TransformStamp() && laidOutSize_ == size && laidOutView_ == view) return;
   // World units per canvas unit: the canvas height fills the camera's height.
   float unit = 2 * view.orthographicSize / size.y;
   Vector2 parentScale{1, 1};
@@ -77,6 +80,9 @@ void Canvas::ApplyScreenLayout() {
   if (!Near(node.LocalScale().xy(), scale.xy())) node.SetLocalScale(scale);
   Vector3 position = node.Position();
   if (!Near(position.xy(), view.position)) node.SetPosition({view.position.x, view.position.y, position.z});
+  laidOutSize_ = size;
+  laidOutView_ = view;
+  laidOutTransforms_ = scene.TransformStamp();
 }
 
 void Canvas::ApplyScreenLayoutToAll() {

@@ -46,7 +46,8 @@ class Canvas final : public Component {
   CameraView View() const;
 
   // Lays a root canvas out for the current screen; nothing for a nested canvas. Cheap when nothing
-  // changed, so the frame calls it for every canvas before input and before drawing. It is not done
+  // changed (the same size and view as at its last layout, and no transform of the scene moved
+  // since), so the frame calls it for every canvas before input and before drawing. It is not done
   // on creation: a window's template is cloned as a root and parented under a layer at once, and
   // must keep its own rect.
   void ApplyScreenLayout();
@@ -66,6 +67,10 @@ class Canvas final : public Component {
   // an enabled flag or a component that comes or goes, and every canvas asks it each frame.
   mutable Canvas* parentCanvas_ = nullptr;
   mutable uint64_t parentStamp_ = 0;
+  // What the last screen layout was made for, and the scene's transform stamp right after it.
+  Vector2 laidOutSize_;
+  CameraView laidOutView_;
+  uint64_t laidOutTransforms_ = 0;
 };
 
 }  // namespace engine

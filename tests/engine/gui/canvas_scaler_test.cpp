@@ -1,5 +1,7 @@
 // The root canvas on screens of several shapes: its size in canvas units, and how canvas units,
 // world units and screen pixels line up.
+#include <functional>
+
 #include "engine/gui/camera.h"
 #include "gui_fixture.h"
 
@@ -64,6 +66,68 @@ TEST_F(CanvasScalerTest, CanvasUnitsWorldUnitsAndScreenPixelsAgree) {
   Canvas::ApplyScreenLayoutToAll();
   EXPECT_NEAR(piece.Position().x, 4, 1e-4);
   EXPECT_NEAR(camera.WorldToScreenPoint(piece.Position().xy()).x, 270 + 96, 1e-3);
+}
+
+// A canvas lays itself out again only when its size, its view or some transform changed since its
+// last layout. Each case changes one such thing after the layout; the next layout of every canvas
+// must fit the canvas to the screen and the camera again.
+struct Relayout {
+  const char* what;
+  std::function<void(SceneNode& uiRoot, SceneNode& canvasNode, Camera& main, Camera& side)> change;
+};
+
+TEST_F(CanvasScalerTest, TheNextLayoutFollowsWhatChanged) {
+  const Relayout cases[] = {
+      {"the screen resized", [](SceneNode&, SceneNode&, Camera&, Camera&) { Screen::SetSize(720, 960); }},
+      {"the scaler matching the width",
+       [](SceneNode&, SceneNode& c, Camera&, Camera&) { c.GetComponent<CanvasScaler>()->matchWidthOrHeight = 0; }},
+      {"the scaler's reference resized",
+       [](SceneNode&, SceneNode& c, Camera&, Camera&) { c.GetComponent<CanvasScaler>()->referenceResolution = {720, 1280}; }},
+      {"the canvas moved", [](SceneNode&, SceneNode& c, Camera&, Camera&) { c.SetAnchoredPosition({50, 0}); }},
+      {"the canvas resized", [](SceneNode&, SceneNode& c, Camera&, Camera&) { c.SetSizeDelta({100, 100}); }},
+      {"the canvas rescaled", [](SceneNode&, SceneNode& c, Camera&, Camera&) { c.SetLocalScale({1, 1, 1}); }},
+      {"its parent rescaled", [](SceneNode& root, SceneNode&, Camera&, Camera&) { root.SetLocalScale({2, 2, 1}); }},
+      {"the camera moved", [](SceneNode&, SceneNode&, Camera& main, Camera&) { main.Node().SetPosition({3, 1, -10}); }},
+      {"the camera zoomed", [](SceneNode&, SceneNode&, Camera& main, Camera&) { main.orthographicSize = 8; }},
+      {"the canvas shown through another camera",
+       [](SceneNode&, SceneNode& c, Camera&, Camera& side) {
+         Canvas& canvas = *c.GetComponent<Canvas>();
+         canvas.renderMode = RenderMode::ScreenSpaceCamera;
+         canvas.worldCamera = Ref<Camera>(&side);
+       }},
+  };
+  for (const Relayout& c : cases) {
+    // A fresh canvas and cameras for each case, laid out twice so the second layout kept it all.
+    Screen::SetSize(540, 960);
+    SceneNode& uiRoot = scene.CreateNode("Own UI Root");
+    SceneNode& canvasNode = uiRoot.CreateChild("Canvas");
+    Canvas& canvas = canvasNode.AddComponent<Canvas>();
+    canvasNode.AddComponent<CanvasScaler>();
+    SceneNode& mainNode = scene.CreateNode("Main Camera");
+    mainNode.SetTag("MainCamera");
+    Camera& main = mainNode.AddComponent<Camera>();
+    SceneNode& sideNode = scene.CreateNode("Side Camera");
+    sideNode.SetPosition({-20, 0, -10});
+    Camera& side = sideNode.AddComponent<Camera>();
+    side.orthographicSize = 3;
+    canvas.ApplyScreenLayout();
+    canvas.ApplyScreenLayout();
+
+    c.change(uiRoot, canvasNode, main, side);
+    canvas.ApplyScreenLayout();
+
+    Vector2 size = Screen::Size() / canvas.scaleFactor();
+    CameraView view = canvas.View();
+    EXPECT_NEAR(canvasNode.RectSize().x, size.x, 0.05f) << c.what;
+    EXPECT_NEAR(canvasNode.RectSize().y, size.y, 0.05f) << c.what;
+    Vector2 corners[4];
+    canvasNode.WorldCorners(corners);
+    EXPECT_NEAR(corners[0].y, view.position.y - view.orthographicSize, 1e-4) << c.what;
+    EXPECT_NEAR(corners[2].y, view.position.y + view.orthographicSize, 1e-4) << c.what;
+    EXPECT_NEAR((corners[0].x + corners[2].x) / 2, view.position.x, 1e-4) << c.what;
+    for (SceneNode* node : {&uiRoot, &mainNode, &sideNode}) scene.Destroy(*node);
+  }
+  Screen::SetSize(540, 960);
 }
 
 }  // namespace
