@@ -32,6 +32,7 @@ void Skin_Watermelon::Init() {
 void Skin_Watermelon::ResetTimer() {
   timer_->timer = Utils::GetRandom(emojiTime_Min, emojiTime_Max);
   timer_->isRun = true;
+  SetUpdateIdle(false);
 }
 
 void Skin_Watermelon::ShowFaces(bool stay) {
@@ -53,6 +54,9 @@ void Skin_Watermelon::SetSize(engine::Vector2 size) {
 
 void Skin_Watermelon::Update() {
   if (timer_) timer_->Update();
+  // A countdown that ran out waits for the next face (ResetTimer); a pile of resting pieces would
+  // otherwise tick every piece's stopped countdown each frame.
+  SetUpdateIdle(timer_ && !timer_->isRun);
 }
 
 void Skin_Watermelon::Register() {

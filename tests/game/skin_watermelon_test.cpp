@@ -52,6 +52,22 @@ TEST_F(SkinWatermelonTest, AKnockShowsTheStartledFaceOnlyAfterTheCalmFaceHadItsT
   EXPECT_EQ(face->State(), WatermelonState::Stay);
 }
 
+// The calm face's countdown rests once it ran out; a new calm face (a piece that levelled up)
+// starts it again, and a knock has to wait for it.
+TEST_F(SkinWatermelonTest, ACalmFaceShownAgainCountsDownAgain) {
+  harness.RunSeconds(5.1f);
+  face->ChangeToStay();
+  float calm = face->RemainingFaceTime();
+  ASSERT_GE(calm, 1);
+  harness.RunSeconds(0.5f);
+  EXPECT_NEAR(face->RemainingFaceTime(), calm - 0.5f, 0.02f);
+  face->ChangeToOnCollision();
+  EXPECT_EQ(face->State(), WatermelonState::Stay);
+  harness.RunSeconds(calm);
+  face->ChangeToOnCollision();
+  EXPECT_EQ(face->State(), WatermelonState::OnCollision);
+}
+
 TEST_F(SkinWatermelonTest, InitTwiceKeepsTheFaceItShows) {
   harness.RunSeconds(5.1f);
   face->ChangeToOnCollision();

@@ -28,12 +28,17 @@ Canvas* Canvas::Of(const SceneNode& node) {
   return nullptr;
 }
 
-Canvas* Canvas::ParentCanvas() const {
+void Canvas::FindAround() const {
   uint64_t stamp = Node().GetScene().ActivityStamp();
-  if (parentStamp_ != stamp) {
+  if (aroundStamp_ != stamp) {
     parentCanvas_ = Node().Parent() ? Of(*Node().Parent()) : nullptr;
-    parentStamp_ = stamp;
+    ownScaler_ = GetComponent<CanvasScaler>();
+    aroundStamp_ = stamp;
   }
+}
+
+Canvas* Canvas::ParentCanvas() const {
+  FindAround();
   return parentCanvas_;
 }
 
@@ -45,7 +50,8 @@ Canvas* Canvas::rootCanvas() const {
 
 float Canvas::scaleFactor() const {
   const Canvas* root = rootCanvas();
-  auto* scaler = root->GetComponent<CanvasScaler>();
+  root->FindAround();
+  const CanvasScaler* scaler = root->ownScaler_;
   return scaler && scaler->Enabled() ? scaler->ScaleFactorFor(Screen::Size()) : 1.0f;
 }
 

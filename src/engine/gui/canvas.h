@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class CanvasScaler;
+
 // Both modes place the canvas in front of a camera; overlay canvases draw after everything else.
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
 
@@ -63,10 +65,13 @@ class Canvas final : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  // The parent canvas as found at the scene's activity stamp: it can only change with a parent,
-  // an enabled flag or a component that comes or goes, and every canvas asks it each frame.
+  // The parent canvas and the node's own scaler as found at the scene's activity stamp: they can
+  // only change with a parent, an enabled flag or a component that comes or goes, and every canvas
+  // asks them each frame.
+  void FindAround() const;
   mutable Canvas* parentCanvas_ = nullptr;
-  mutable uint64_t parentStamp_ = 0;
+  mutable CanvasScaler* ownScaler_ = nullptr;
+  mutable uint64_t aroundStamp_ = 0;
   // What the last screen layout was made for, and the scene's transform stamp right after it.
   Vector2 laidOutSize_;
   CameraView laidOutView_;

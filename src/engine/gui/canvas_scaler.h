@@ -17,6 +17,15 @@ class CanvasScaler final : public Component {
 
   // Screen pixels per canvas unit on a screen of that size.
   float ScaleFactorFor(Vector2 screenSize) const;
+
+ private:
+  // The last answer and what it was worked out from: every canvas asks twice a frame, and the
+  // logarithms cost more than the rest of a canvas's layout.
+  struct Answer {
+    Vector2 reference, screen;
+    float match = 0, factor = 0;
+  };
+  mutable Answer last_{{}, {}, 0, 0};
 };
 
 }  // namespace engine

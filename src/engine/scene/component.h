@@ -31,6 +31,12 @@ class Component : public Object {
  protected:
   Component() = default;
 
+  // For a script whose Update has nothing to do until something of its own happens (a countdown
+  // that has run out and waits to be restarted): while idle, the frame's Update pass passes it
+  // over at its turn, so waking it from an earlier component's Update still lets it run in the
+  // same pass, as it would have.
+  void SetUpdateIdle(bool idle) { updateIdle_ = idle; }
+
  private:
   friend class SceneNode;
   friend class Scene;
@@ -78,6 +84,7 @@ class Component : public Object {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool started_ = false;
   uint8_t unheard_ = 0;  // the hooks this component left as they are
+  bool updateIdle_ = false;
 };
 
 }  // namespace engine

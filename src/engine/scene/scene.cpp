@@ -188,7 +188,9 @@ void Scene::ForEachActive(const char* hookName, KeptPass* kept, Call call) {
 
 void Scene::RunUpdate() {
   RunStarts();
-  ForEachActive("Update", &updatePass_, [](Component& c) { c.Update(); });
+  ForEachActive("Update", &updatePass_, [](Component& c) {
+    if (!c.updateIdle_) c.Update();
+  });
 }
 
 void Scene::RunLateUpdate() {

@@ -16,6 +16,7 @@ struct ScreenCase {
   float match;
   float scale;        // screen pixels per canvas unit
   Vector2 canvasSize;  // in canvas units
+  Vector2 reference{1080, 1920};
 };
 
 TEST_F(CanvasScalerTest, ScalerFitsTheReferenceResolutionToTheScreen) {
@@ -25,11 +26,13 @@ TEST_F(CanvasScalerTest, ScalerFitsTheReferenceResolutionToTheScreen) {
       {"landscape desktop window, matching width", 1920, 1080, 0, 1.7778f, {1080, 607.5f}},
       {"tall phone, matching width", 1080, 2340, 0, 1, {1080, 2340}},
       {"twice as wide, half as high, halfway", 2160, 960, 0.5f, 1, {2160, 960}},
+      {"the same screen, designed at a quarter of the size", 2160, 960, 0.5f, 2.8284f, {763.68f, 339.41f}, {540, 480}},
   };
   auto& scaler = *canvasNode->GetComponent<CanvasScaler>();
   for (const ScreenCase& c : cases) {
     Screen::SetSize(c.width, c.height);
     scaler.matchWidthOrHeight = c.match;
+    scaler.referenceResolution = c.reference;
     canvas->ApplyScreenLayout();
     EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-3) << c.what;
     EXPECT_NEAR(canvasNode->RectSize().x, c.canvasSize.x, 0.05f) << c.what;

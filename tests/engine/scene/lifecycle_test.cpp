@@ -25,6 +25,7 @@ class Recorder : public Component {
   std::string label;
   std::function<void(Recorder&)> onUpdate;
   std::function<void(Recorder&)> onDisable;
+  void Idle(bool idle) { SetUpdateIdle(idle); }
 
  private:
   void Note(const char* hook) { Journal().push_back(label + "." + hook); }
@@ -154,6 +155,37 @@ TEST_F(LifecycleTest, SwitchedOffDuringUpdateIsNotUpdatedThatFrame) {
     scene.FreeDestroyed();
     Take();
   }
+}
+
+// An idle Update is passed over at its turn, not left out of the pass: woken by a component
+// before it, it runs in the same pass, as it did when it was called for nothing.
+TEST_F(LifecycleTest, AnIdleUpdateIsPassedOverAtItsTurnUntilWoken) {
+  Recorder& a = Add(scene.CreateNode("a"), "a");
+  Recorder& b = Add(scene.CreateNode("b"), "b");
+  Recorder& c = Add(scene.CreateNode("c"), "c");
+  auto updates = [&] {
+    std::vector<std::string> seen = Take();
+    std::erase_if(seen, [](const std::string& hook) { return hook.find(".Update") == std::string::npos; });
+    return seen;
+  };
+  Frame();
+  Take();
+
+  b.Idle(true);
+  Frame();
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a.Update", "c.Update"}));
+
+  a.onUpdate = [&](Recorder&) { b.Idle(false); };
+  Frame();
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a.Update", "b.Update", "c.Update"})) << "woken before its turn";
+
+  a.onUpdate = nullptr;
+  b.Idle(true);
+  c.onUpdate = [&](Recorder&) { b.Idle(false); };
+  Frame();
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a.Update", "c.Update"})) << "woken after its turn";
+  Frame();
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a.Update", "b.Update", "c.Update"}));
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
