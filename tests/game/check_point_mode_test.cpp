@@ -20,6 +20,7 @@
 #include "save/player_save_check_point_manager.h"
 #include "save/player_save_level_manager.h"
 #include "services/rating/panel_rating.h"
+#include "support/temp_dir.h"
 #include "ui/ui_tools.h"
 #include "ui/welcome/panel_welcome.h"
 
@@ -516,7 +517,8 @@ TEST_F(CheckPointModeTest, ScreenshotOfALevelInPlay) {
   Enter(level);
   for (int i = 0; i < 6; ++i) Drop();
   harness.RunSeconds(1.5f);
-  EXPECT_TRUE(harness.Screenshot((std::filesystem::temp_directory_path() / "plumora_level_in_play.png").string()));
+  TempDir dir;
+  EXPECT_TRUE(harness.Screenshot((dir.path / "level_in_play.png").string()));
 
   // The last shape, out of steps: the countdown over the box.
   int last = FindLevel([](const LevelDataDefine& row, const auto& goals) { return row.Level_map == 6 && goals.size() == 2; });
@@ -524,7 +526,7 @@ TEST_F(CheckPointModeTest, ScreenshotOfALevelInPlay) {
   Enter(last);
   Drop();
   harness.RunSeconds(CheckPointMode::kStepCheckSeconds + 1.5f);
-  EXPECT_TRUE(harness.Screenshot((std::filesystem::temp_directory_path() / "plumora_level_out_of_steps.png").string()));
+  EXPECT_TRUE(harness.Screenshot((dir.path / "level_out_of_steps.png").string()));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "rank/rank_components.h"
 #include "save/global_data_manager.h"
 #include "support/harness.h"
+#include "support/temp_dir.h"
 #include "ui/popups/popup_components.h"
 #include "ui/ui.h"
 #include "ui/ui_components.h"
@@ -168,7 +169,8 @@ TEST_F(PanelLoseTest, ScreenshotWithAScoreAndAName) {
   Data().highest_score(4815);
   Data().UserName("PlumKing");
   Open();
-  EXPECT_TRUE(harness.Screenshot((std::filesystem::temp_directory_path() / "plumora_panel_lose.png").string()));
+  testing::TempDir dir;
+  EXPECT_TRUE(harness.Screenshot((dir.path / "panel_lose.png").string()));
 }
 
 }  // namespace

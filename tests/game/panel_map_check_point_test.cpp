@@ -16,6 +16,7 @@
 #include "save/global_data_manager.h"
 #include "game/play_fixture.h"
 #include "support/harness.h"
+#include "support/temp_dir.h"
 #include "ui/ui.h"
 #include "ui/ui_tools.h"
 #include "ui/welcome/panel_welcome.h"
@@ -195,12 +196,13 @@ TEST_F(PanelMapCheckPointTest, WithEveryLevelDoneTheHandRestsOnTheLastAndCloseDe
 }
 
 TEST_F(PanelMapCheckPointTest, ScreenshotsOfTheFirstAMiddleAndTheLastPage) {
+  TempDir dir;
   for (int unlocked : {3, 150, 300}) {
     Panel_MapCheckPoint* map = Open(unlocked);
     ASSERT_TRUE(map);
     harness.RunSeconds(0.3f);
     EXPECT_TRUE(harness.Screenshot(
-        (std::filesystem::temp_directory_path() / ("plumora_map_" + std::to_string(unlocked) + ".png")).string()));
+        (dir.path / ("map_" + std::to_string(unlocked) + ".png")).string()));
     UIManager::Instance().DestroyWindow<Panel_MapCheckPoint>();
     harness.RunSeconds(0.5f);
   }

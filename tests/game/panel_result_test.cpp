@@ -20,6 +20,7 @@
 #include "engine/platform/open_url.h"
 #include "save/global_data_manager.h"
 #include "support/harness.h"
+#include "support/temp_dir.h"
 #include "support/url_recorder.h"
 #include "ui/popups/popup_components.h"
 #include "ui/ui.h"
@@ -228,11 +229,12 @@ TEST_F(PanelResultTest, ThePromotionPageFollowsTheBuildSettingsOverride) {
 }
 
 TEST_F(PanelResultTest, ScreenshotsOfBothBoards) {
+  testing::TempDir dir;
   Open(ResultType::Win);
-  EXPECT_TRUE(harness.Screenshot((fs::temp_directory_path() / "plumora_panel_result_win.png").string()));
+  EXPECT_TRUE(harness.Screenshot((dir.path / "panel_result_win.png").string()));
   Close();
   Open(ResultType::Lose);
-  EXPECT_TRUE(harness.Screenshot((fs::temp_directory_path() / "plumora_panel_result_lose.png").string()));
+  EXPECT_TRUE(harness.Screenshot((dir.path / "panel_result_lose.png").string()));
 }
 
 }  // namespace

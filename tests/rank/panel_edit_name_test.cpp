@@ -15,6 +15,7 @@
 #include "engine/gui/text_input.h"
 #include "save/global_data_manager.h"
 #include "support/harness.h"
+#include "support/temp_dir.h"
 #include "ui/popups/localized.h"
 #include "ui/popups/panel_notice.h"
 #include "ui/popups/popup_components.h"
@@ -117,7 +118,8 @@ TEST_F(PanelEditNameTest, OnlyPlainSpacesAreDropped) {
 
 TEST_F(PanelEditNameTest, ScreenshotOfTheDialogWithAName) {
   Type("Plumora");
-  std::filesystem::path out = std::filesystem::temp_directory_path() / "plumora_panel_edit_name.png";
+  testing::TempDir dir;
+  std::filesystem::path out = dir.path / "panel_edit_name.png";
   EXPECT_TRUE(harness.Screenshot(out.string()));
 }
 

@@ -14,6 +14,7 @@
 #include "save/global_data_manager.h"
 #include "services/rating/feedback_mail.h"
 #include "support/harness.h"
+#include "support/temp_dir.h"
 #include "support/url_recorder.h"
 #include "ui/popups/localized.h"
 #include "ui/popups/popup_components.h"
@@ -151,7 +152,8 @@ TEST_F(PanelRatingTest, AddressesFollowTheBuildSettingsOverride) {
 
 TEST_F(PanelRatingTest, ScreenshotOfThePopupOnThreeStars) {
   Press("2");
-  fs::path out = fs::temp_directory_path() / "plumora_panel_rating.png";
+  testing::TempDir dir;
+  fs::path out = dir.path / "panel_rating.png";
   EXPECT_TRUE(harness.Screenshot(out.string()));
 }
 

@@ -25,6 +25,7 @@
 #include "skins/skin_loader_button.h"
 #include "skins/skin_loader_shop_button.h"
 #include "support/case_names.h"
+#include "support/temp_dir.h"
 #include "ui/popups/localized.h"
 #include "ui/popups/panel_messagebox.h"
 #include "ui/welcome/panel_welcome.h"
@@ -50,6 +51,8 @@ class ShopScreensTest : public RewardsGameTest {
       for (T* t : root->GetComponentsInChildren<T>()) found.push_back(t);
     return found;
   }
+  // Each run its own folder: runs side by side must not read each other's half-written pictures.
+  testing::TempDir shots;
   PlayerSave_PlayerDataManager& player() { return PlayerSave_PlayerDataManager::Instance(); }
   const SkinData& Skin(int id) { return TavolConfigController::Instance().GetTavol_WatermelonSkinConfig()->Get(id); }
   int ChosenIn(SkinType slot) {
@@ -84,7 +87,7 @@ class ShopScreensTest : public RewardsGameTest {
     Press("btn_Welcome");
     Press("btn_start");
     game.RunSeconds(1.5f);
-    const fs::path file = fs::temp_directory_path() / name;
+    const fs::path file = shots.path / name;
     EXPECT_TRUE(game.Screenshot(file.string()));
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -96,7 +99,7 @@ class ShopScreensTest : public RewardsGameTest {
 };
 
 TEST_F(ShopScreensTest, BuyingABackgroundChoosesItAndTheNextGameShowsIt) {
-  std::shared_ptr<engine::Bitmap> before = PlayFieldShot("plumora_bg_before.png");
+  std::shared_ptr<engine::Bitmap> before = PlayFieldShot("before.png");
   player().gold(1000);
   Press("btn_Shop");
   Press("btn_Bg");
@@ -110,7 +113,7 @@ TEST_F(ShopScreensTest, BuyingABackgroundChoosesItAndTheNextGameShowsIt) {
   EXPECT_TRUE(ButtonOf(kStarryNight)->Radio()->isSelected);
   EXPECT_EQ(game.ReadText("lb_notice"), LocalizedOrKey("Purchase successful"));
 
-  std::shared_ptr<engine::Bitmap> after = PlayFieldShot("plumora_bg_after.png");
+  std::shared_ptr<engine::Bitmap> after = PlayFieldShot("after.png");
   ASSERT_TRUE(before && after);
   // Left of the score, above the box, where only the background is drawn.
   const int x = before->width / 20, y = before->height / 5;

@@ -12,6 +12,7 @@
 #include "engine/gui/text.h"
 #include "engine/render/bitmap.h"
 #include "support/harness.h"
+#include "support/temp_dir.h"
 
 namespace plumora::testing {
 namespace {
@@ -53,7 +54,8 @@ TEST(GameHarnessTest, TapsNodesReadsTextsAndDrawsScreenshots) {
   game.Drag(on, on + engine::Vector2{0, -300});
   EXPECT_EQ(board.clicks, 1);
 
-  auto path = std::filesystem::temp_directory_path() / "plumora_harness_shot.png";
+  TempDir dir;
+  auto path = dir.path / "shot.png";
   ASSERT_TRUE(game.Screenshot(path.string()));
   std::ifstream file(path, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});

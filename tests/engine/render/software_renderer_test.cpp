@@ -20,6 +20,7 @@
 #include "engine/render/null_renderer.h"
 #include "engine/render/renderer_factory.h"
 #include "engine/render/window_renderer.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -489,10 +490,10 @@ TEST(SoftwareRenderer, RefusesEmptySizes) {
   EXPECT_NE(error.find("positive size"), std::string::npos) << error;
 }
 
+// A folder of its own, so runs side by side never share the file.
 struct TempFile {
-  std::filesystem::path path =
-      std::filesystem::path(::testing::TempDir()) / ("render-" + std::to_string(std::rand()) + ".png");
-  ~TempFile() { std::filesystem::remove(path); }
+  plumora::testing::TempDir dir;
+  std::filesystem::path path = dir.path / "render.png";
 };
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
@@ -533,7 +534,8 @@ TEST(Png, BadInputGivesAnError) {
   error.clear();
   EXPECT_FALSE(WritePng(Bitmap(2, 2), "/nonexistent-dir/x.png", &error));
   EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
-  EXPECT_FALSE(WritePng(Bitmap(), (std::filesystem::path(::testing::TempDir()) / "empty.png").string(), &error));
+  TempFile empty;
+  EXPECT_FALSE(WritePng(Bitmap(), empty.path.string(), &error));
 }
 
 TEST(RendererFactory, MakesEachHeadlessKind) {

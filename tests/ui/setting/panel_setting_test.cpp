@@ -18,6 +18,7 @@
 #include "services/service_components.h"
 #include "sound/sound_manager.h"
 #include "support/harness.h"
+#include "support/temp_dir.h"
 #include "ui/popups/popup_components.h"
 #include "ui/ui.h"
 #include "ui/ui_components.h"
@@ -177,7 +178,8 @@ TEST_F(PanelSettingTest, PickingACloudModeStoresItAndReopeningShowsIt) {
 
 TEST_F(PanelSettingTest, ScreenshotOfTheOpenWindow) {
   Open();
-  std::filesystem::path out = std::filesystem::temp_directory_path() / "plumora_panel_setting.png";
+  testing::TempDir dir;
+  std::filesystem::path out = dir.path / "panel_setting.png";
   EXPECT_TRUE(harness.Screenshot(out.string()));
 }
 
