@@ -8,10 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -133,12 +137,15 @@ RedisServer::RedisServer(const fs::path& dir, const std::vector<std::string>& op
 }
 
 std::string RedisCli(const fs::path& dir, int port, const std::vector<std::string>& command) {
-  fs::path output = dir / ("redis-cli-" + std::to_string(port) + ".out");
+  // A file of each call's own: calls from two threads at once must not read each other's answer.
+  static std::atomic<int> calls{0};
+  fs::path output = dir / ("redis-cli-" + std::to_string(port) + "-" + std::to_string(++calls) + ".out");
   std::vector<std::string> args = {"redis-cli", "-h", "127.0.0.1", "-p", std::to_string(port)};
   args.insert(args.end(), command.begin(), command.end());
   ChildProcess cli(args, output);
   cli.Wait(10);
   std::string text = ReadFile(output);
+  fs::remove(output);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
 }
@@ -158,12 +165,44 @@ RedisCluster::RedisCluster(const fs::path& dir) : dir_(dir) {
              {"CLUSTER", "MEET", "127.0.0.1", std::to_string(nodes_[i]->Port()), bus.substr(bus.rfind('\n') + 1)});
   }
   // A new cluster takes writes a couple of seconds after its nodes started.
-  for (int i = 0; i < 1000 && !ready_; ++i) {
-    ready_ = true;
-    for (const auto& node : nodes_)
-      ready_ = ready_ && RedisCli(dir, node->Port(), {"CLUSTER", "INFO"}).find("cluster_state:ok") != std::string::npos;
-    if (!ready_) std::this_thread::sleep_for(20ms);
+  ready_ = Settle();
+}
+
+std::string RedisCluster::ViewFrom(size_t node) const {
+  if (RedisCli(dir_, nodes_[node]->Port(), {"CLUSTER", "INFO"}).find("cluster_state:ok") == std::string::npos) return {};
+  // Each line: id, address, flags, master, ping sent, pong received, config epoch, link, slots...
+  std::istringstream lines(RedisCli(dir_, nodes_[node]->Port(), {"CLUSTER", "NODES"}));
+  std::vector<std::string> view;
+  std::set<std::string> epochs;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::vector<std::string> fields{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+    if (fields.size() < 8 || fields[7] != "connected") return {};
+    std::string entry = fields[0] + " epoch " + fields[6];
+    for (size_t i = 8; i < fields.size(); ++i) entry += " " + fields[i];
+    view.push_back(std::move(entry));
+    epochs.insert(fields[6]);
   }
+  // Two masters under one epoch are still settling which of them moves on: until then a node may
+  // take back a slot that was handed on, and drop the keys that went with it.
+  if (view.size() != nodes_.size() || epochs.size() != nodes_.size()) return {};
+  std::sort(view.begin(), view.end());
+  std::string joined;
+  for (const std::string& entry : view) joined += entry + "\n";
+  return joined;
+}
+
+bool RedisCluster::Settle() const {
+  // "cluster_state:ok" on every node comes before they agree on the epochs, so it is not enough.
+  const auto until = std::chrono::steady_clock::now() + 120s;
+  while (std::chrono::steady_clock::now() < until) {
+    std::string first = ViewFrom(0);
+    bool agreed = !first.empty();
+    for (size_t i = 1; i < nodes_.size() && agreed; ++i) agreed = ViewFrom(i) == first;
+    if (agreed) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
 }
 
 std::string RedisCluster::UrlAwayFrom(const std::string& key) const {
@@ -207,7 +246,7 @@ bool RedisCluster::FinishMovingSlot() {
   const std::string owner = IdOf(move.to);
   for (size_t node : {move.to, move.from, (move.to + 1) % nodes_.size()})
     moved = moved && RedisCli(dir_, nodes_[node]->Port(), {"CLUSTER", "SETSLOT", move.slot, "NODE", owner}) == "OK";
-  return moved;
+  return moved && Settle();
 }
 
 RankdProcess::RankdProcess(const std::vector<std::string>& args, const fs::path& output)

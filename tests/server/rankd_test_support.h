@@ -81,7 +81,8 @@ class RedisCluster {
   // Begins moving the slot of `key` from the node that keeps it to another, and moves the slot's
   // keys across: from now on the first node sends each key of the slot to the second ("ASK").
   bool BeginMovingSlotOf(const std::string& key);
-  // Moves the keys still on the first node and gives the slot to the second ("MOVED").
+  // Moves the keys still on the first node and gives the slot to the second ("MOVED"), once every
+  // node agrees it has.
   bool FinishMovingSlot();
 
  private:
@@ -90,6 +91,12 @@ class RedisCluster {
     size_t from = 0, to = 0;
   };
   std::string IdOf(size_t node) const;
+  // What the node knows of the cluster: every node's epoch and slots; empty while the node is not
+  // yet serving every slot or is still linking to the others.
+  std::string ViewFrom(size_t node) const;
+  // Waits until every node serves every slot and all agree on who keeps which, under distinct
+  // epochs; whether they came to agree.
+  bool Settle() const;
   bool MoveKeys(const Move& move) const;
   std::optional<Move> moving_;
   std::vector<std::unique_ptr<RedisServer>> nodes_;
