@@ -157,15 +157,25 @@ RedisCluster::RedisCluster(const fs::path& dir) : dir_(dir) {
                                       "--cluster-port", std::to_string(FreeLoopbackPort())}));
     if (!nodes_.back()->Ready()) return;
   }
+  // A node forgets a meeting whose handshake did not finish within its timeout, as on a loaded
+  // machine: the introductions go again until the nodes agree. Asked twice, a node refuses the
+  // slots it has already and greets a node it knows: no harm done.
+  const auto until = std::chrono::steady_clock::now() + 120s;
+  while (!ready_ && std::chrono::steady_clock::now() < until) {
+    Introduce();
+    // A new cluster takes writes a couple of seconds after its nodes started.
+    ready_ = Settle(10s);
+  }
+}
+
+void RedisCluster::Introduce() const {
   const char* ranges[3][2] = {{"0", "5460"}, {"5461", "10922"}, {"10923", "16383"}};
-  for (int i = 0; i < 3; ++i) RedisCli(dir, nodes_[i]->Port(), {"CLUSTER", "ADDSLOTSRANGE", ranges[i][0], ranges[i][1]});
+  for (int i = 0; i < 3; ++i) RedisCli(dir_, nodes_[i]->Port(), {"CLUSTER", "ADDSLOTSRANGE", ranges[i][0], ranges[i][1]});
   for (int i = 1; i < 3; ++i) {
-    std::string bus = RedisCli(dir, nodes_[i]->Port(), {"CONFIG", "GET", "cluster-port"});
-    RedisCli(dir, nodes_[0]->Port(),
+    std::string bus = RedisCli(dir_, nodes_[i]->Port(), {"CONFIG", "GET", "cluster-port"});
+    RedisCli(dir_, nodes_[0]->Port(),
              {"CLUSTER", "MEET", "127.0.0.1", std::to_string(nodes_[i]->Port()), bus.substr(bus.rfind('\n') + 1)});
   }
-  // A new cluster takes writes a couple of seconds after its nodes started.
-  ready_ = Settle();
 }
 
 std::string RedisCluster::ViewFrom(size_t node) const {
@@ -192,9 +202,9 @@ std::string RedisCluster::ViewFrom(size_t node) const {
   return joined;
 }
 
-bool RedisCluster::Settle() const {
+bool RedisCluster::Settle(std::chrono::seconds within) const {
   // "cluster_state:ok" on every node comes before they agree on the epochs, so it is not enough.
-  const auto until = std::chrono::steady_clock::now() + 120s;
+  const auto until = std::chrono::steady_clock::now() + within;
   while (std::chrono::steady_clock::now() < until) {
     std::string first = ViewFrom(0);
     bool agreed = !first.empty();
@@ -246,7 +256,7 @@ bool RedisCluster::FinishMovingSlot() {
   const std::string owner = IdOf(move.to);
   for (size_t node : {move.to, move.from, (move.to + 1) % nodes_.size()})
     moved = moved && RedisCli(dir_, nodes_[node]->Port(), {"CLUSTER", "SETSLOT", move.slot, "NODE", owner}) == "OK";
-  return moved && Settle();
+  return moved && Settle(120s);
 }
 
 RankdProcess::RankdProcess(const std::vector<std::string>& args, const fs::path& output)

@@ -4,6 +4,7 @@
 // game does (body fields, authentication text, RSA-OAEP block, Base64).
 #include <httplib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -94,9 +95,11 @@ class RedisCluster {
   // What the node knows of the cluster: every node's epoch and slots; empty while the node is not
   // yet serving every slot or is still linking to the others.
   std::string ViewFrom(size_t node) const;
-  // Waits until every node serves every slot and all agree on who keeps which, under distinct
-  // epochs; whether they came to agree.
-  bool Settle() const;
+  // Gives each node its third of the slots and has the first node meet the others.
+  void Introduce() const;
+  // Waits (`within` at most) until every node serves every slot and all agree on who keeps which,
+  // under distinct epochs; whether they came to agree.
+  bool Settle(std::chrono::seconds within) const;
   bool MoveKeys(const Move& move) const;
   std::optional<Move> moving_;
   std::vector<std::unique_ptr<RedisServer>> nodes_;
