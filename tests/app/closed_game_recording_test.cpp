@@ -19,6 +19,7 @@
 #include "game/watermelon_creater.h"
 #include "replay/game_records.h"
 #include "save/player_save_activity_manager.h"
+#include "support/loopback_http_server.h"
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 #include "ui/ui.h"
@@ -51,6 +52,10 @@ TEST(ClosedGameRecording, AGameClosedMidPlayIsKeptAsLeftAndVerifies) {
   // SDL's dummy video driver gives a real window, and its close, with no display.
   ScopedEnvironment video("SDL_VIDEODRIVER", "dummy");
   ScopedEnvironment audio("SDL_AUDIODRIVER", "dummy");
+  // Not the harness, so nothing else keeps the game from the rank service a person may be running
+  // here on the default port; a replay is verified with none either.
+  RefusingEndpoint noRankService;
+  ScopedEnvironment rank("PLUMORA_RANK_URL", noRankService.Url("/rank"));
   TempDir data;
   {
     engine::EngineSetup setup;
