@@ -2,13 +2,13 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <system_error>
 
 #include "core/numbered_files.h"
 #include "engine/app/application.h"
 #include "engine/app/log.h"
 #include "engine/replay/recording_chain.h"
+#include "replay/game_records.h"
 
 namespace plumora {
 namespace {
@@ -75,11 +75,10 @@ std::vector<engine::Recording> RecordingSoFar::For(std::string_view boardText) {
   std::optional<fs::path> file = FileFor(boardText);
   std::error_code ec;
   if (!file || !fs::exists(*file, ec)) return {};
-  uintmax_t size = fs::file_size(*file, ec);
-  if (ec || size > engine::kMaxRecordingBytes) return {};
-  std::ifstream in(*file, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  engine::DecodedRecordingChain chain = engine::DecodeRecordingChain(bytes);
+  std::string error;
+  std::optional<std::vector<uint8_t>> bytes = GameRecords::ReadBytes(*file, error);
+  if (!bytes) return {};
+  engine::DecodedRecordingChain chain = engine::DecodeRecordingChain(*bytes);
   if (!chain.error.empty())
     engine::Log::Warning("The game's recording so far in {} cannot be read: {}", file->string(), chain.error);
   return std::move(chain.parts);
